@@ -1,0 +1,32 @@
+# Sourced by run.sh and test.sh: a display and a Wine prefix for the project's programs.
+#   start_display [force]  - uses $DISPLAY when set (unless "force"), else starts Xvfb
+#   start_wine             - creates the prefix once and keeps its server up
+#   stop_session           - ends what the two started
+project_root="$(cd "$(dirname "$0")/.." && pwd)"
+export WINEPREFIX="$project_root/build/wineprefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+xvfb_pid=""
+
+start_display() {
+    if [ -n "${DISPLAY:-}" ] && [ "${1:-}" != force ]; then return; fi
+    # -displayfd picks a free display number and reports it once the server is ready.
+    fifo="$(mktemp -u)"; mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    read -r number <"$fifo"; rm -f "$fifo"
+    export DISPLAY=":$number"
+}
+
+start_wine() {
+    mkdir -p "$WINEPREFIX"
+    wineserver -p          # stays up between programs, so each starts fast
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        wine wineboot -i >/dev/null 2>&1 || true
+    fi
+}
+
+stop_session() {
+    wineserver -k 2>/dev/null || true
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+}

@@ -1,0 +1,110 @@
+#include "platform/runtime/Files.h"
+#include "platform/runtime/PendingEvents.h"
+#include "platform/runtime/Texts.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+std::string TempPath(const char* name) {
+    char dir[MAX_PATH];
+    GetTempPathA(MAX_PATH, dir);
+    return std::string(dir) + name;
+}
+
+class TempFile {
+public:
+    explicit TempFile(const char* name) : path(TempPath(name)) { Remove(); }
+    ~TempFile() { Remove(); }
+    void Remove() {
+        SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(path.c_str());
+        DeleteFileA((path + ".new").c_str());
+    }
+    const std::string path;
+};
+
+TEST(Texts, BytesEndBeforeTheFirstZero) {
+    EXPECT_EQ(runtime::BytesToText(std::string("ab\0cd", 5)), "ab");
+    EXPECT_EQ(runtime::BytesToText(""), "");
+    EXPECT_EQ(runtime::BytesToText("\xD5\xCA"), "\xD5\xCA");
+}
+
+TEST(Files, ExecutableDirectoryHasNoTrailingBackslash) {
+    std::string dir = runtime::ExecutableDirectory();
+    ASSERT_FALSE(dir.empty());
+    EXPECT_NE(dir.back(), '\\');
+    EXPECT_NE(GetFileAttributesA(dir.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(Files, ReadingMissingOrLockedFilesGivesEmptyBytes) {
+    EXPECT_EQ(runtime::ReadWholeFile(TempPath("no-such-file.bin")), "");
+    EXPECT_EQ(runtime::ReadWholeFile(""), "");
+
+    TempFile file("locked.bin");
+    ASSERT_TRUE(runtime::WriteWholeFileSafely(file.path, "content"));
+    HANDLE held = CreateFileA(file.path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(runtime::ReadWholeFile(file.path), "");
+    CloseHandle(held);
+    EXPECT_EQ(runtime::ReadWholeFile(file.path), "content");
+}
+
+TEST(Files, SafeWriteReplacesTheWholeFile) {
+    TempFile file("replace.bin");
+    ASSERT_TRUE(runtime::WriteWholeFileSafely(file.path, std::string(100000, 'x')));
+    ASSERT_TRUE(runtime::WriteWholeFileSafely(file.path, "short"));
+    EXPECT_EQ(runtime::ReadWholeFile(file.path), "short");
+    EXPECT_EQ(GetFileAttributesA((file.path + ".new").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(Files, SafeWriteRefusesAndKeepsTheOldFile) {
+    TempFile file("refused.bin");
+    ASSERT_TRUE(runtime::WriteWholeFileSafely(file.path, "old"));
+
+    EXPECT_FALSE(runtime::WriteWholeFileSafely("", "new"));
+
+    SetFileAttributesA(file.path.c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(runtime::WriteWholeFileSafely(file.path, "new"));
+    SetFileAttributesA(file.path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(runtime::ReadWholeFile(file.path), "old");
+
+    HANDLE held = CreateFileA(file.path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(runtime::WriteWholeFileSafely(file.path, "new"));
+    CloseHandle(held);
+    EXPECT_EQ(runtime::ReadWholeFile(file.path), "old");
+    EXPECT_EQ(GetFileAttributesA((file.path + ".new").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+TEST(PendingEvents, DispatchesWaitingMessagesAndLeavesQuitWaiting) {
+    static int handled = 0;
+    WNDCLASSA cls{};
+    cls.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_APP) ++handled;
+        return DefWindowProcA(h, m, w, l);
+    };
+    cls.hInstance = GetModuleHandleA(nullptr);
+    cls.lpszClassName = "PendingEventsProbe";
+    RegisterClassA(&cls);
+    HWND window = CreateWindowA("PendingEventsProbe", "", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, cls.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+
+    PostMessageA(window, WM_APP, 0, 0);
+    PostMessageA(window, WM_APP, 0, 0);
+    runtime::ProcessPendingEventsNow();
+    EXPECT_EQ(handled, 2);
+
+    PostQuitMessage(7);
+    PostMessageA(window, WM_APP, 0, 0);
+    runtime::ProcessPendingEventsNow();
+    MSG msg;
+    ASSERT_TRUE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    DestroyWindow(window);
+}
+
+}  // namespace
