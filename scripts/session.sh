@@ -24,6 +24,9 @@ start_wine() {
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         wine wineboot -i >/dev/null 2>&1 || true
     fi
+    # With no window manager on the virtual display, Wine waits two seconds for one to
+    # withdraw every "managed" window that closes; unmanaged windows close at once.
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
 }
 
 stop_session() {

@@ -1,0 +1,35 @@
+#include "platform/runtime/ExitRoutines.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace runtime {
+
+namespace {
+std::vector<void (*)()>& Routines() {
+    static std::vector<void (*)()> routines;
+    return routines;
+}
+}  // namespace
+
+void RegisterExitRoutine(void (*routine)()) {
+    auto& routines = Routines();
+    if (std::find(routines.begin(), routines.end(), routine) == routines.end()) routines.push_back(routine);
+}
+
+void ClearExitRoutines() { Routines().clear(); }
+
+void RunExitRoutines() {
+    auto routines = Routines();
+    Routines().clear();
+    for (auto routine : routines) routine();
+}
+
+void EndProgram(int exitCode) {
+    RunExitRoutines();
+    ExitProcess(static_cast<UINT>(exitCode));
+}
+
+}  // namespace runtime

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace runtime {
+
+using ThreadRoutine = unsigned long(__stdcall*)(void*);
+
+// Starts `routine` at once on a new thread (default stack, no parameter) and lets go of
+// the thread. False when it could not be started.
+bool StartThread(ThreadRoutine routine);
+
+}  // namespace runtime

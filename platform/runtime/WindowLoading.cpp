@@ -1,0 +1,91 @@
+#include "platform/runtime/WindowLoading.h"
+
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/runtime/ExitRoutines.h"
+
+namespace runtime {
+
+namespace {
+
+std::vector<std::unique_ptr<skinkit::SkinWindow>> firstWindows;
+int liveWindows = 0;
+
+void CountWindow(skinkit::SkinWindow& window) {
+    ++liveWindows;
+    window.onDestroyed = [] {
+        if (--liveWindows == 0) PostQuitMessage(0);
+    };
+}
+
+std::vector<HWND> EnabledWindowsOfThisThread() {
+    std::vector<HWND> windows;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM list) -> BOOL {
+            if (IsWindowVisible(window) && IsWindowEnabled(window))
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+}  // namespace
+
+skinkit::SkinWindow& LoadFirstWindow(const skinkit::WindowDefinition& definition, const CreatedHandler& created) {
+    auto window = std::make_unique<skinkit::SkinWindow>(definition);
+    if (!window->handle()) {
+        ClearExitRoutines();
+        MessageBoxA(nullptr, "The program's window could not be created.", "Error", MB_OK | MB_ICONERROR);
+        ExitProcess(static_cast<UINT>(-1));
+    }
+    CountWindow(*window);
+    if (created) created(*window);
+    window->show();
+    firstWindows.push_back(std::move(window));
+    return *firstWindows.back();
+}
+
+bool LoadDialog(const skinkit::WindowDefinition& definition, const CreatedHandler& created) {
+    HWND previouslyActive = GetActiveWindow();
+    auto window = std::make_unique<skinkit::SkinWindow>(definition);
+    if (!window->handle()) return false;
+    CountWindow(*window);
+    if (created) created(*window);
+
+    std::vector<HWND> disabled = EnabledWindowsOfThisThread();
+    for (HWND other : disabled) EnableWindow(other, FALSE);
+    window->show();
+
+    MSG msg;
+    while (!window->destroyed()) {
+        BOOL got = GetMessageW(&msg, nullptr, 0, 0);
+        if (got == 0) {
+            PostQuitMessage(static_cast<int>(msg.wParam));  // leave it for the outer loop
+            break;
+        }
+        if (got < 0) break;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    for (HWND other : disabled)
+        if (IsWindow(other)) EnableWindow(other, TRUE);
+    if (previouslyActive && IsWindow(previouslyActive)) SetForegroundWindow(previouslyActive);
+    return true;
+}
+
+int RunMessageLoop() {
+    MSG msg;
+    BOOL got;
+    while ((got = GetMessageW(&msg, nullptr, 0, 0)) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return got == 0 ? static_cast<int>(msg.wParam) : -1;
+}
+
+}  // namespace runtime

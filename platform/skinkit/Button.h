@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/skinkit/Element.h"
+
+namespace skinkit {
+
+// 按钮EX: a caption over a two-picture skin; the second picture shows while the mouse is
+// over the button or while the left button is held on it. An optional picture is drawn
+// centred on top of the skin.
+class Button : public Element {
+public:
+    Button(SkinWindow& window, const ElementDefinition& definition);
+    void paint(Gdiplus::Graphics& g, const Rect& where) override;
+    void mouseEnter() override { invalidate(); }
+    void mouseLeave() override { invalidate(); }
+    void leftPress(Point) override { invalidate(); }
+    void leftRelease(Point, bool) override { invalidate(); }
+
+    bool highlighted() const;
+
+private:
+    std::shared_ptr<Picture> normal_;
+    std::shared_ptr<Picture> hot_;
+    std::shared_ptr<Picture> picture_;
+};
+
+}  // namespace skinkit

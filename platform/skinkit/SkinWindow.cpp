@@ -1,0 +1,480 @@
+#include "platform/skinkit/SkinWindow.h"
+
+#include <windowsx.h>
+#include <imm.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/skinkit/ElementFactory.h"
+#include "platform/skinkit/FrameSkin.h"
+
+namespace skinkit {
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"SkinKitWindow";
+constexpr UINT kPaintMessage = WM_APP + 0x101;
+constexpr UINT kCloseMessage = WM_APP + 0x102;
+
+void RegisterWindowClass() {
+    static bool registered = false;
+    if (registered) return;
+    WNDCLASSEXW cls{};
+    cls.cbSize = sizeof cls;
+    cls.style = CS_DBLCLKS;
+    cls.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
+        if (m == WM_NCCREATE) {
+            auto* create = reinterpret_cast<CREATESTRUCTW*>(l);
+            SetWindowLongPtrW(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        }
+        return DefWindowProcW(h, m, w, l);
+    };
+    cls.hInstance = GetModuleHandleW(nullptr);
+    cls.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    cls.lpszClassName = kWindowClass;
+    RegisterClassExW(&cls);
+    registered = true;
+}
+
+// The root covers the whole window and takes no input of its own.
+class RootElement : public Element {
+public:
+    using Element::Element;
+    bool takesMouse() const override { return false; }
+};
+
+// A .cur file holds a directory entry with the hotspot and the image; the system wants
+// the hotspot followed by the image.
+HCURSOR CursorFromFileBytes(const std::string& bytes) {
+    if (bytes.size() < 22) return nullptr;
+    auto u16 = [&](size_t at) { return static_cast<unsigned>(static_cast<unsigned char>(bytes[at]) |
+                                                             static_cast<unsigned char>(bytes[at + 1]) << 8); };
+    auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    if (u16(0) != 0 || u16(2) != 2 || u16(4) < 1) return nullptr;
+    unsigned hotX = u16(10), hotY = u16(12), size = u32(14), offset = u32(18);
+    if (offset > bytes.size() || size > bytes.size() - offset) return nullptr;
+    std::string image(4, '\0');
+    image[0] = static_cast<char>(hotX & 0xFF);
+    image[1] = static_cast<char>(hotX >> 8);
+    image[2] = static_cast<char>(hotY & 0xFF);
+    image[3] = static_cast<char>(hotY >> 8);
+    image.append(bytes, offset, size);
+    return reinterpret_cast<HCURSOR>(CreateIconFromResourceEx(reinterpret_cast<PBYTE>(image.data()),
+                                                              static_cast<DWORD>(image.size()), FALSE, 0x00030000,
+                                                              0, 0, LR_DEFAULTCOLOR));
+}
+
+}  // namespace
+
+SkinWindow::SkinWindow(const WindowDefinition& definition) : definition_(definition) {
+    EnsureGdiplus();
+    RegisterWindowClass();
+
+    ElementDefinition rootDefinition;
+    rootDefinition.name = "";
+    rootDefinition.width = definition.width;
+    rootDefinition.height = definition.height;
+    rootOwner_ = std::make_unique<RootElement>(*this, rootDefinition);
+    root_ = rootOwner_.get();
+
+    for (const ElementDefinition& item : definition.elements) {
+        Element* parent = item.parent.empty() ? root_ : find(item.parent);
+        if (!parent) parent = root_;
+        auto element = CreateElement(*this, item);
+        element->parent_ = parent;
+        parent->children_.push_back(element.get());
+        elements_.push_back(std::move(element));
+    }
+
+    DWORD style = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX;
+    DWORD exStyle = WS_EX_LAYERED | (definition.topmost ? WS_EX_TOPMOST : 0) |
+                    (definition.taskbarButton ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW);
+    hwnd_ = CreateWindowExW(exStyle, kWindowClass, L"", style, 0, 0, definition.width, definition.height, nullptr,
+                            nullptr, GetModuleHandleW(nullptr), this);
+    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SkinWindow::WindowProc));
+    createBuffer();
+}
+
+SkinWindow::~SkinWindow() {
+    if (hwnd_) {
+        HWND window = hwnd_;
+        DestroyWindow(window);
+    }
+    for (Element* e : timers_) (void)e;
+    timers_.clear();
+    elements_.clear();
+    if (bufferDc_) {
+        SelectObject(bufferDc_, previousBitmap_);
+        DeleteDC(bufferDc_);
+    }
+    if (buffer_) DeleteObject(buffer_);
+}
+
+SkinWindow* SkinWindow::FromHandle(HWND window) {
+    wchar_t className[64] = {};
+    if (!window || !GetClassNameW(window, className, 64) || wcscmp(className, kWindowClass) != 0) return nullptr;
+    return reinterpret_cast<SkinWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+Element* SkinWindow::find(std::string_view name) const {
+    for (const auto& e : elements_)
+        if (e->name() == name) return e.get();
+    return nullptr;
+}
+
+Element& SkinWindow::require(std::string_view name) const {
+    Element* found = find(name);
+    if (!found) {
+        // A definition without an element that the program relies on is a build fault.
+        std::fprintf(stderr, "window definition %s lacks element %.*s\n", definition_.name.c_str(),
+                     static_cast<int>(name.size()), name.data());
+        std::abort();
+    }
+    return *found;
+}
+
+void SkinWindow::createBuffer() {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = definition_.width;
+    info.bmiHeader.biHeight = -definition_.height;  // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    bufferDc_ = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    buffer_ = CreateDIBSection(bufferDc_, &info, DIB_RGB_COLORS, &bufferBits_, nullptr, 0);
+    previousBitmap_ = SelectObject(bufferDc_, buffer_);
+}
+
+void SkinWindow::show() {
+    int x = (GetSystemMetrics(SM_CXSCREEN) - definition_.width) / 2;
+    int y = (GetSystemMetrics(SM_CYSCREEN) - definition_.height) / 2;
+    SetWindowPos(hwnd_, nullptr, x, y, definition_.width, definition_.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    paintNow();
+    ShowWindow(hwnd_, SW_SHOW);
+    SetForegroundWindow(hwnd_);
+    SetFocus(hwnd_);
+}
+
+void SkinWindow::close() {
+    if (hwnd_) PostMessageW(hwnd_, kCloseMessage, 0, 0);
+}
+
+void SkinWindow::setCaption(const std::string& text) {
+    caption_ = text;
+    if (hwnd_) SetWindowTextW(hwnd_, Wide(text).c_str());
+}
+
+bool SkinWindow::setCursorFromBytes(const std::string& curBytes) {
+    HCURSOR cursor = CursorFromFileBytes(curBytes);
+    if (!cursor) return false;
+    HCURSOR previous = cursor_;
+    cursor_ = cursor;
+    POINT p;
+    GetCursorPos(&p);
+    if (hwnd_ && WindowFromPoint(p) == hwnd_) SetCursor(cursor_);
+    if (previous) DestroyCursor(previous);
+    return true;
+}
+
+void SkinWindow::setPositionSetting(int setting) {
+    switch (setting) {
+        case 0: ShowWindow(hwnd_, SW_RESTORE); break;
+        case 1: show(); break;
+        case 2: ShowWindow(hwnd_, SW_MINIMIZE); break;
+        case 3: ShowWindow(hwnd_, SW_MAXIMIZE); break;
+        default: break;
+    }
+}
+
+void SkinWindow::dragWithMouse() {
+    // The system's move loop takes the mouse; the press that started it ends here.
+    leftPressed_ = nullptr;
+    ReleaseCapture();
+    SendMessageA(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
+}
+
+void SkinWindow::requestPaint() {
+    if (!paintPending_.exchange(true) && hwnd_) PostMessageW(hwnd_, kPaintMessage, 0, 0);
+}
+
+void SkinWindow::paintElement(Gdiplus::Graphics& g, Element* element, const Rect& clip) {
+    if (!element->visible()) return;
+    Rect where = element->windowRect();
+    Rect visible = where.intersect(clip);
+    if (visible.empty() && element != root_) return;
+    g.SetClip(Gdiplus::Rect(visible.left, visible.top, visible.width, visible.height));
+    element->paint(g, where);
+    for (Element* child : element->children()) {
+        if (child->page() != 0 && !element->showsPage(child->page())) continue;
+        paintElement(g, child, visible);
+    }
+}
+
+long long SkinWindow::paintNow() {
+    paintPending_ = false;
+    if (!hwnd_) return 0;
+    LARGE_INTEGER start, end, frequency;
+    QueryPerformanceCounter(&start);
+    std::fill_n(static_cast<std::uint32_t*>(bufferBits_), definition_.width * definition_.height, 0u);
+    {
+        Gdiplus::Bitmap canvas(definition_.width, definition_.height, definition_.width * 4, PixelFormat32bppPARGB,
+                               static_cast<BYTE*>(bufferBits_));
+        Gdiplus::Graphics g(&canvas);
+        g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
+        g.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
+        g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+        paintElement(g, root_, {0, 0, definition_.width, definition_.height});
+    }
+    POINT origin{0, 0};
+    SIZE size{definition_.width, definition_.height};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    UpdateLayeredWindow(hwnd_, nullptr, nullptr, &size, bufferDc_, &origin, 0, &blend, ULW_ALPHA);
+    ++paintCount_;
+    QueryPerformanceCounter(&end);
+    QueryPerformanceFrequency(&frequency);
+    return (end.QuadPart - start.QuadPart) * 1000000 / frequency.QuadPart;
+}
+
+Element* SkinWindow::hitTest(Element* element, Point p, const Rect& clip) const {
+    if (!element->visible()) return nullptr;
+    Rect where = element->windowRect().intersect(clip);
+    if (element != root_ && !where.contains(p)) return nullptr;
+    const auto& children = element->children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        Element* child = *it;
+        if (child->page() != 0 && !element->showsPage(child->page())) continue;
+        if (Element* hit = hitTest(child, p, where)) return hit;
+    }
+    return element->takesMouse() ? element : nullptr;
+}
+
+Element* SkinWindow::elementAt(Point p) const {
+    return hitTest(root_, p, {0, 0, definition_.width, definition_.height});
+}
+
+void SkinWindow::elementHidden(Element*) {
+    if (focused_ && !focused_->isShown()) setFocus(nullptr);
+    if (hovered_ && !hovered_->isShown()) setHovered(nullptr);
+    if (leftPressed_ && !leftPressed_->isShown()) leftPressed_ = nullptr;
+    if (rightPressed_ && !rightPressed_->isShown()) rightPressed_ = nullptr;
+}
+
+void SkinWindow::setFocus(Element* element) {
+    if (element && !element->focusable()) element = nullptr;
+    if (focused_ == element) return;
+    Element* previous = focused_;
+    focused_ = element;
+    if (previous) previous->focusChanged(false);
+    if (focused_) focused_->focusChanged(true);
+    requestPaint();
+}
+
+void SkinWindow::startTimer(Element* element, unsigned intervalMs) {
+    auto it = std::find(timers_.begin(), timers_.end(), element);
+    size_t index = static_cast<size_t>(it - timers_.begin());
+    if (it == timers_.end()) {
+        it = std::find(timers_.begin(), timers_.end(), nullptr);
+        index = static_cast<size_t>(it - timers_.begin());
+        if (it == timers_.end()) timers_.push_back(element);
+        else *it = element;
+    }
+    if (hwnd_) SetTimer(hwnd_, index + 1, intervalMs, nullptr);
+}
+
+void SkinWindow::stopTimer(Element* element) {
+    auto it = std::find(timers_.begin(), timers_.end(), element);
+    if (it == timers_.end()) return;
+    if (hwnd_) KillTimer(hwnd_, static_cast<UINT_PTR>(it - timers_.begin()) + 1);
+    *it = nullptr;
+}
+
+void SkinWindow::setHovered(Element* element) {
+    if (hovered_ == element) return;
+    Element* previous = hovered_;
+    hovered_ = element;
+    if (previous) previous->mouseLeave();
+    if (hovered_) hovered_->mouseEnter();
+}
+
+void SkinWindow::onMouseMove(Point p) {
+    if (!trackingLeave_) {
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, hwnd_, 0};
+        trackingLeave_ = TrackMouseEvent(&track) != FALSE;
+    }
+    setHovered(elementAt(p));
+    Element* target = leftPressed_ ? leftPressed_ : rightPressed_ ? rightPressed_ : hovered_;
+    if (target) target->mouseMove(target->toLocal(p));
+}
+
+void SkinWindow::onLeftDown(Point p, bool doubleClick) {
+    Element* target = elementAt(p);
+    setHovered(target);
+    setFocus(target);
+    if (!target) return;
+    leftPressed_ = target;
+    SetCapture(hwnd_);
+    target->leftPress(target->toLocal(p));
+    if (doubleClick) target->leftDoubleClick(target->toLocal(p));
+    if (target->onPress) {
+        target->onPress(p);
+        // A press handler may have run the system's move loop, which took the release.
+        if (!(GetKeyState(VK_LBUTTON) & 0x8000) && leftPressed_ == target) {
+            leftPressed_ = nullptr;
+            ReleaseCapture();
+        }
+    }
+}
+
+void SkinWindow::onLeftUp(Point p) {
+    Element* pressed = leftPressed_;
+    leftPressed_ = nullptr;
+    if (GetCapture() == hwnd_) ReleaseCapture();
+    Element* over = elementAt(p);
+    if (pressed) pressed->leftRelease(pressed->toLocal(p), over == pressed);
+    if (over && over->onReleaseOver) over->onReleaseOver(p, pressed);
+    if (over && over == pressed && over->onClick) over->onClick();
+}
+
+void SkinWindow::onRightDown(Point p) {
+    Element* target = elementAt(p);
+    if (!target) return;
+    rightPressed_ = target;
+    SetCapture(hwnd_);
+    target->rightPress(target->toLocal(p));
+}
+
+void SkinWindow::onRightUp(Point p) {
+    Element* pressed = rightPressed_;
+    rightPressed_ = nullptr;
+    if (GetCapture() == hwnd_ && !leftPressed_) ReleaseCapture();
+    if (pressed) pressed->rightRelease(pressed->toLocal(p), elementAt(p) == pressed);
+}
+
+void SkinWindow::onWheel(int delta, Point screen) {
+    POINT client{screen.x, screen.y};
+    ScreenToClient(hwnd_, &client);
+    Point p{client.x, client.y};
+    for (Element* e = elementAt(p); e; e = e->parent())
+        if (e->isShown() && e->wheel(delta, e->toLocal(p))) return;
+}
+
+bool SkinWindow::onKeyDown(WPARAM key) {
+    if (focused_ && focused_->keyDown(static_cast<UINT>(key))) return true;
+    if (key == VK_ESCAPE && definition_.escCloses && !(focused_ && focused_->claimsEscape())) {
+        close();
+        return true;
+    }
+    return key == VK_ESCAPE || key == VK_RETURN;
+}
+
+LRESULT CALLBACK SkinWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* window = reinterpret_cast<SkinWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!window) return DefWindowProcW(hwnd, message, wParam, lParam);
+    return window->handle(message, wParam, lParam);
+}
+
+LRESULT SkinWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND hwnd = hwnd_;
+    Point p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    switch (message) {
+        case kPaintMessage:
+            if (paintPending_) paintNow();
+            return 0;
+        case kCloseMessage:
+            DestroyWindow(hwnd);
+            return 0;
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            BeginPaint(hwnd, &ps);
+            EndPaint(hwnd, &ps);
+            return 0;
+        }
+        case WM_TIMER: {
+            size_t index = static_cast<size_t>(wParam) - 1;
+            if (index < timers_.size() && timers_[index]) {
+                KillTimer(hwnd, wParam);
+                timers_[index]->timer();
+            }
+            return 0;
+        }
+        case WM_MOUSEMOVE:
+            onMouseMove(p);
+            return 0;
+        case WM_MOUSELEAVE:
+            trackingLeave_ = false;
+            if (!leftPressed_ && !rightPressed_) setHovered(nullptr);
+            return 0;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            onLeftDown(p, message == WM_LBUTTONDBLCLK);
+            return 0;
+        case WM_LBUTTONUP:
+            onLeftUp(p);
+            return 0;
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONDBLCLK:
+            onRightDown(p);
+            return 0;
+        case WM_RBUTTONUP:
+            onRightUp(p);
+            return 0;
+        case WM_CAPTURECHANGED:
+            if (reinterpret_cast<HWND>(lParam) != hwnd) {
+                leftPressed_ = nullptr;
+                rightPressed_ = nullptr;
+                requestPaint();
+            }
+            return 0;
+        case WM_MOUSEWHEEL:
+            onWheel(GET_WHEEL_DELTA_WPARAM(wParam), p);
+            return 0;
+        case WM_SETCURSOR:
+            if (LOWORD(lParam) == HTCLIENT) {
+                POINT cursor;
+                GetCursorPos(&cursor);
+                ScreenToClient(hwnd, &cursor);
+                Element* under = elementAt({cursor.x, cursor.y});
+                HCURSOR shown = under && under->cursor() ? under->cursor() : cursor_;
+                SetCursor(shown ? shown : LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
+                return TRUE;
+            }
+            break;
+        case WM_KEYDOWN:
+            if (onKeyDown(wParam)) return 0;
+            break;
+        case WM_CHAR:
+            if (focused_) focused_->character(static_cast<wchar_t>(wParam));
+            return 0;
+        case WM_IME_STARTCOMPOSITION:
+        case WM_IME_COMPOSITION:
+        case WM_IME_ENDCOMPOSITION:
+        case WM_IME_CHAR:
+        case WM_IME_NOTIFY:
+        case WM_IME_SETCONTEXT: {
+            LRESULT result = 0;
+            if (focused_ && focused_->imeMessage(message, wParam, lParam, result)) return result;
+            break;
+        }
+        case WM_KILLFOCUS:
+            setFocus(nullptr);
+            break;
+        case WM_NCDESTROY: {
+            for (size_t i = 0; i < timers_.size(); ++i) timers_[i] = nullptr;
+            hwnd_ = nullptr;
+            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+            auto destroyed = onDestroyed;
+            if (destroyed) destroyed();
+            return DefWindowProcW(hwnd, message, wParam, lParam);
+        }
+        default:
+            break;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+}  // namespace skinkit

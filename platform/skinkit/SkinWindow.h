@@ -1,0 +1,122 @@
+#pragma once
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/skinkit/Element.h"
+#include "platform/skinkit/WindowDefinition.h"
+
+namespace skinkit {
+
+// One top-level, frameless, layered Win32 window holding a tree of windowless elements.
+// It lays the tree out, paints it back to front into one premultiplied buffer presented
+// with UpdateLayeredWindow, and turns mouse and keyboard input into element events.
+//
+// A window belongs to the thread that created it. requestPaint() may be called from any
+// thread; everything else is for the owning thread.
+class SkinWindow {
+public:
+    explicit SkinWindow(const WindowDefinition& definition);
+    ~SkinWindow();
+    SkinWindow(const SkinWindow&) = delete;
+    SkinWindow& operator=(const SkinWindow&) = delete;
+
+    static SkinWindow* FromHandle(HWND window);
+
+    HWND handle() const { return hwnd_; }
+    const std::string& definitionName() const { return definition_.name; }
+    bool destroyed() const { return hwnd_ == nullptr; }
+
+    // The element handle of a named element, null when there is none.
+    Element* find(std::string_view name) const;
+    // A named element that the definition must hold, as its kind's class.
+    template <class T>
+    T& get(std::string_view name) const {
+        return static_cast<T&>(require(name));
+    }
+    Element& root() const { return *root_; }
+    const std::vector<std::unique_ptr<Element>>& elements() const { return elements_; }
+
+    // Centres the window on the primary screen and shows it.
+    void show();
+    // Asks for the window's destruction; it happens once the running handler has returned.
+    void close();
+
+    const std::string& caption() const { return caption_; }
+    void setCaption(const std::string& text);
+    // The window's mouse cursor, from the bytes of a .cur file. False when they are not one.
+    bool setCursorFromBytes(const std::string& curBytes);
+    // 0 normal, 1 centred on the screen, 2 minimised, 3 maximised.
+    void setPositionSetting(int setting);
+    // Lets the system move the window with the mouse until the left button is released.
+    void dragWithMouse();
+
+    // Called when the window has been destroyed (after its last message).
+    std::function<void()> onDestroyed;
+
+    // Safe from any thread: marks the window dirty; the owning thread paints once.
+    void requestPaint();
+    // Paints now, on the owning thread. Returns the time it took in microseconds.
+    long long paintNow();
+    int paintCount() const { return paintCount_; }
+
+    Element* hoveredElement() const { return hovered_; }
+    Element* pressedElement() const { return leftPressed_; }
+    Element* focusedElement() const { return focused_; }
+    void setFocus(Element* element);
+
+    // Element timers: `element->timer()` runs every `intervalMs` until stopped.
+    void startTimer(Element* element, unsigned intervalMs);
+    void stopTimer(Element* element);
+
+    // The element under a point of the window, or null.
+    Element* elementAt(Point inWindow) const;
+
+    // Kit internals.
+    void elementHidden(Element* element);
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
+    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    Element& require(std::string_view name) const;
+    Element* hitTest(Element* element, Point inWindow, const Rect& clip) const;
+    void paintElement(Gdiplus::Graphics& g, Element* element, const Rect& clip);
+    void onMouseMove(Point p);
+    void onLeftDown(Point p, bool doubleClick);
+    void onLeftUp(Point p);
+    void onRightDown(Point p);
+    void onRightUp(Point p);
+    void onWheel(int delta, Point screen);
+    bool onKeyDown(WPARAM key);
+    void setHovered(Element* element);
+    void createBuffer();
+
+    WindowDefinition definition_;
+    HWND hwnd_ = nullptr;
+    std::unique_ptr<Element> rootOwner_;
+    Element* root_ = nullptr;
+    std::vector<std::unique_ptr<Element>> elements_;
+    std::string caption_;
+
+    HDC bufferDc_ = nullptr;
+    HBITMAP buffer_ = nullptr;
+    HGDIOBJ previousBitmap_ = nullptr;
+    void* bufferBits_ = nullptr;
+    std::atomic<bool> paintPending_{false};
+    int paintCount_ = 0;
+
+    Element* hovered_ = nullptr;
+    Element* leftPressed_ = nullptr;
+    Element* rightPressed_ = nullptr;
+    Element* focused_ = nullptr;
+    bool trackingLeave_ = false;
+    HCURSOR cursor_ = nullptr;
+    std::vector<Element*> timers_;
+};
+
+}  // namespace skinkit

@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/runtime/WindowLoading.h"
+#include "platform/skinkit/Button.h"
+#include "platform/skinkit/FrameSkin.h"
+#include "platform/skinkit/Label.h"
+#include "platform/skinkit/PictureBox.h"
+#include "platform/skinkit/SkinWindow.h"
+#include "platform/skinkit/TabControl.h"
+#include "tests/ui/UiDriver.h"
+
+using namespace skinkit;
+using uitest::Centre;
+
+namespace {
+
+ElementDefinition Item(const char* name, ElementKind kind, int left, int top, int width, int height,
+                       const char* parent = "", int page = 0) {
+    ElementDefinition d;
+    d.name = name;
+    d.kind = kind;
+    d.left = left;
+    d.top = top;
+    d.width = width;
+    d.height = height;
+    d.parent = parent;
+    d.page = page;
+    return d;
+}
+
+// A window built the way the program's windows are: a skin frame, a background picture
+// that drags, labels, buttons, a tab control with two pages.
+WindowDefinition TestWindow(const char* name = "Test") {
+    WindowDefinition w;
+    w.name = name;
+    w.width = 400;
+    w.height = 300;
+    w.elements = {
+        Item("frame", ElementKind::Frame, 0, 0, 48, 48),
+        Item("background", ElementKind::PictureBox, 0, 0, 400, 300),
+        Item("buttonA", ElementKind::Button, 10, 10, 80, 30),
+        Item("buttonB", ElementKind::Button, 100, 10, 80, 30),
+        Item("label", ElementKind::Label, 200, 10, 80, 30),
+        Item("panel", ElementKind::PictureBox, 10, 60, 100, 100),
+        Item("tabs", ElementKind::TabControl, 150, 60, 200, 200),
+        Item("pageOneButton", ElementKind::Button, 10, 10, 60, 30, "tabs", 1),
+        Item("pageTwoButton", ElementKind::Button, 10, 10, 60, 30, "tabs", 2),
+        Item("wideButton", ElementKind::Button, 10, 250, 150, 30),
+        Item("hidingLabel", ElementKind::Label, 20, 250, 40, 30),
+    };
+    w.elements[3].text = "B";
+    w.elements[4].linkColours = true;
+    w.elements[4].textColour = {0, 136, 255};
+    w.elements[4].text = "link";
+    w.elements[6].pageCount = 2;
+    w.elements[10].pressesPassThrough = true;
+    return w;
+}
+
+struct Recorder {
+    std::vector<std::string> events;
+    void bind(SkinWindow& w) {
+        for (const char* name : {"buttonA", "buttonB", "pageOneButton", "pageTwoButton", "wideButton"}) {
+            Element* e = w.find(name);
+            std::string n = name;
+            e->onClick = [this, n] { events.push_back("click " + n); };
+            e->onReleaseOver = [this, n](Point, Element* pressed) {
+                events.push_back("release " + n + " from " + (pressed ? pressed->name() : std::string("none")));
+            };
+        }
+        Element* label = w.find("label");
+        label->onReleaseOver = [this](Point, Element* pressed) {
+            events.push_back("release label from " + (pressed ? pressed->name() : std::string("none")));
+        };
+        w.find("background")->onPress = [this](Point) { events.push_back("press background"); };
+        w.find("panel")->onPress = [this](Point) { events.push_back("press panel"); };
+    }
+};
+
+class SkinKit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = ui.run([&] {
+            auto* w = new SkinWindow(TestWindow());
+            recorder.bind(*w);
+            w->show();
+            return w;
+        });
+        ui.waitIdle();
+    }
+    void TearDown() override {
+        ui.run([&] { delete window; });
+    }
+    std::vector<std::string> takeEvents() {
+        return ui.run([&] {
+            auto copy = recorder.events;
+            recorder.events.clear();
+            return copy;
+        });
+    }
+    Element& element(const char* name) { return *window->find(name); }
+
+    uitest::UiThread& ui = uitest::SharedUiThread();
+    SkinWindow* window = nullptr;
+    Recorder recorder;
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(SkinKit, ClickNeedsPressAndReleaseOnTheSameButton) {
+    uitest::Click(ui, element("buttonA"));
+    EXPECT_EQ(takeEvents(), (Events{"release buttonA from buttonA", "click buttonA"}));
+
+    uitest::PressAt(ui, Centre(ui, element("buttonA")));
+    uitest::ReleaseAt(ui, Centre(ui, element("buttonB")));
+    EXPECT_EQ(takeEvents(), (Events{"release buttonB from buttonA"}));
+}
+
+TEST_F(SkinKit, ReleaseOutsideEveryButtonDoesNothing) {
+    uitest::PressAt(ui, Centre(ui, element("buttonA")));
+    POINT outside = Centre(ui, element("buttonA"));
+    outside.y += 100;  // over the panel, which has no release handler
+    uitest::ReleaseAt(ui, outside);
+    EXPECT_EQ(takeEvents(), Events{});
+}
+
+TEST_F(SkinKit, ReleaseOverALabelReportsWhereThePressBegan) {
+    uitest::PressAt(ui, Centre(ui, element("panel")));
+    uitest::ReleaseAt(ui, Centre(ui, element("label")));
+    EXPECT_EQ(takeEvents(), (Events{"press panel", "release label from panel"}));
+}
+
+TEST_F(SkinKit, HiddenElementsAndPassThroughLabelsTakeNoInput) {
+    // The label lies over the wide button but lets presses pass.
+    POINT overLabel = Centre(ui, element("hidingLabel"));
+    uitest::ClickAt(ui, overLabel);
+    EXPECT_EQ(takeEvents(), (Events{"release wideButton from wideButton", "click wideButton"}));
+
+    ui.run([&] { element("wideButton").setVisible(false); });
+    uitest::ClickAt(ui, overLabel);
+    EXPECT_EQ(takeEvents(), (Events{"press background"}));
+}
+
+TEST_F(SkinKit, OnlyTheCurrentPageTakesInput) {
+    auto& tabs = static_cast<TabControl&>(element("tabs"));
+    uitest::Click(ui, element("pageOneButton"));
+    EXPECT_EQ(takeEvents(), (Events{"release pageOneButton from pageOneButton", "click pageOneButton"}));
+
+    for (int ignored : {0, 3, -1}) {
+        ui.run([&] { tabs.setCurrentPage(ignored); });
+        EXPECT_EQ(ui.run([&] { return tabs.currentPage(); }), 1) << ignored;
+    }
+    ui.run([&] { tabs.setCurrentPage(2); });
+    EXPECT_FALSE(ui.run([&] { return element("pageOneButton").isShown(); }));
+    uitest::Click(ui, element("pageTwoButton"));
+    EXPECT_EQ(takeEvents(), (Events{"release pageTwoButton from pageTwoButton", "click pageTwoButton"}));
+}
+
+TEST_F(SkinKit, ReparentingMovesTheElementIntoItsNewParent) {
+    Element& panel = element("panel");
+    Element& button = element("buttonB");
+    EXPECT_EQ(ui.run([&] { return ReparentElement(&button, &panel, 60, 7); }), 1);
+    EXPECT_EQ(button.parent(), &panel);
+    EXPECT_EQ(panel.children().back(), &button);  // drawn in front of the panel's others
+    EXPECT_EQ(ui.run([&] { return button.windowRect(); }), (Rect{70, 67, 80, 30}));
+    EXPECT_EQ(button.left(), 60);
+
+    // Clipped to the panel (which ends at 110): only its visible part takes clicks.
+    Rect shown = uitest::ScreenRect(ui, button);
+    uitest::ClickAt(ui, {shown.left + 10, shown.top + 10});
+    EXPECT_EQ(takeEvents(), (Events{"release buttonB from buttonB", "click buttonB"}));
+    uitest::ClickAt(ui, {shown.left + 60, shown.top + 10});
+    EXPECT_EQ(takeEvents(), (Events{"press background"}));
+
+    struct Refusal {
+        Element* child;
+        Element* parent;
+    } refusals[] = {{&button, &button}, {&button, &panel}, {nullptr, &panel}, {&button, nullptr},
+                    {&window->root(), &panel}, {&panel, &button}};
+    for (const auto& r : refusals) EXPECT_EQ(ui.run([&] { return ReparentElement(r.child, r.parent, 0, 0); }), 0);
+
+    SkinWindow* other = ui.run([] { return new SkinWindow(TestWindow("Other")); });
+    EXPECT_EQ(ui.run([&] { return ReparentElement(other->find("buttonA"), &panel, 0, 0); }), 0);
+    ui.run([&] { delete other; });
+}
+
+TEST_F(SkinKit, LinkColoursFollowTheMouse) {
+    auto& label = static_cast<Label&>(element("label"));
+    const Colour normal{0, 136, 255}, hot{0, 96, 192};
+    auto colour = [&] { return ui.run([&] { return label.currentColour(); }); };
+    EXPECT_EQ(colour(), normal);
+    uitest::MoveMouse(Centre(ui, label).x, Centre(ui, label).y);
+    ui.waitIdle();
+    EXPECT_EQ(colour(), hot);
+    uitest::LeftDown();
+    ui.waitIdle();
+    EXPECT_EQ(colour(), normal);
+    uitest::LeftUp();
+    ui.waitIdle();
+    EXPECT_EQ(colour(), hot);
+    POINT away = Centre(ui, element("buttonA"));
+    uitest::MoveMouse(away.x, away.y);
+    ui.waitIdle();
+    EXPECT_EQ(colour(), normal);
+}
+
+TEST_F(SkinKit, PressOnADragAreaMovesTheWindow) {
+    element("background").onPress = [&](Point) { window->dragWithMouse(); };
+    RECT before, after;
+    GetWindowRect(window->handle(), &before);
+    POINT start{before.left + 300, before.top + 200};
+    uitest::MoveMouse(start.x, start.y);
+    uitest::LeftDown();
+    ui.waitIdle();
+    for (int step = 1; step <= 5; ++step) {
+        uitest::MoveMouse(start.x + step * 8, start.y + step * 6);
+        ui.waitIdle();
+    }
+    uitest::LeftUp();
+    ui.waitIdle();
+    GetWindowRect(window->handle(), &after);
+    EXPECT_EQ(after.left - before.left, 40);
+    EXPECT_EQ(after.top - before.top, 30);
+
+    // A press on a button does not move it.
+    uitest::PressAt(ui, Centre(ui, element("buttonA")));
+    POINT moved = Centre(ui, element("buttonA"));
+    uitest::MoveMouse(moved.x + 30, moved.y + 30);
+    uitest::ReleaseAt(ui, {moved.x + 30, moved.y + 30});
+    RECT still;
+    GetWindowRect(window->handle(), &still);
+    EXPECT_EQ(still.left, after.left);
+}
+
+TEST(SkinKitKeys, EscClosesUnlessTheDefinitionSaysNoAndEnterDoesNothing) {
+    uitest::UiThread& ui = uitest::SharedUiThread();
+    for (bool escCloses : {true, false}) {
+        SkinWindow* window = ui.run([&] {
+            WindowDefinition d = TestWindow();
+            d.escCloses = escCloses;
+            auto* w = new SkinWindow(d);
+            w->show();
+            return w;
+        });
+        ui.waitIdle();
+        uitest::KeyPress(VK_RETURN);
+        ui.waitIdle();
+        EXPECT_FALSE(ui.run([&] { return window->destroyed(); }));
+        uitest::KeyPress(VK_ESCAPE);
+        ui.waitIdle();
+        EXPECT_EQ(ui.run([&] { return window->destroyed(); }), escCloses);
+        if (!escCloses) {
+            // Alt+F4 closes through the system menu.
+            uitest::KeyDown(VK_MENU);
+            uitest::KeyPress(VK_F4);
+            uitest::KeyUp(VK_MENU);
+            ui.waitIdle();
+            EXPECT_TRUE(ui.run([&] { return window->destroyed(); }));
+        }
+        ui.run([&] { delete window; });
+    }
+}
+
+TEST(SkinKitDialogs, DialogModeDisablesTheOtherWindowsUntilItCloses) {
+    uitest::UiThread& ui = uitest::SharedUiThread();
+    SkinWindow* owner = ui.run([] {
+        auto* w = new SkinWindow(TestWindow("Owner"));
+        w->show();
+        return w;
+    });
+    bool returned = false;
+    ui.post([&] {
+        runtime::LoadDialog(TestWindow("Dialog"), [](SkinWindow& dialog) {
+            dialog.find("buttonA")->onClick = [&dialog] { dialog.close(); };
+        });
+        returned = true;
+    });
+    SkinWindow* dialog = ui.waitForWindow("Dialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(owner->handle()));
+    EXPECT_TRUE(IsWindowEnabled(dialog->handle()));
+    uitest::Click(ui, *dialog->find("buttonA"));
+    EXPECT_TRUE(ui.run([&] { return returned; }));
+    EXPECT_TRUE(IsWindowEnabled(owner->handle()));
+    ui.run([&] { delete owner; });
+}
+
+}  // namespace

@@ -1,0 +1,89 @@
+#pragma once
+// Drives kit windows in UI tests the way a user would: the windows live on a UI thread of
+// their own, the test sends real mouse and keyboard input through the system, waits until
+// the UI thread is idle, and reads what the windows show.
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+#include <future>
+#include <string>
+#include <thread>
+#include <type_traits>
+
+#include "platform/skinkit/Geometry.h"
+#include "platform/skinkit/SkinWindow.h"
+
+namespace uitest {
+
+class UiThread {
+public:
+    UiThread();
+    ~UiThread();
+    UiThread(const UiThread&) = delete;
+    UiThread& operator=(const UiThread&) = delete;
+
+    // Runs `work` on the UI thread and waits for its result. Sent messages are handled
+    // inside modal loops too, so this works while a dialog is open.
+    template <class F>
+    auto run(F&& work) -> std::invoke_result_t<F> {
+        using Result = std::invoke_result_t<F>;
+        if constexpr (std::is_void_v<Result>) {
+            std::function<void()> call = [&] { work(); };
+            send(call);
+        } else {
+            Result result{};
+            std::function<void()> call = [&] { result = work(); };
+            send(call);
+            return result;
+        }
+    }
+    // Starts `work` on the UI thread without waiting (for work that opens a modal window).
+    void post(std::function<void()> work);
+    // Waits until the UI thread has no input, posted message or pending paint left.
+    void waitIdle();
+    DWORD threadId() const { return threadId_; }
+
+    // A kit window of the UI thread made from the definition named `name`, waiting up to
+    // `timeoutMs` for it to appear. Null when none appeared.
+    skinkit::SkinWindow* waitForWindow(const std::string& name, int timeoutMs = 5000);
+    bool windowExists(const std::string& name);
+
+private:
+    void send(std::function<void()>& work);
+
+    std::thread thread_;
+    DWORD threadId_ = 0;
+    std::atomic<bool> stopping_{false};
+    HWND messenger_ = nullptr;
+};
+
+// The one UI thread of a test program: windows of several tests share it, so that no
+// test pays for starting and ending a thread that owns windows.
+UiThread& SharedUiThread();
+
+// Real input, in screen coordinates.
+void MoveMouse(int x, int y);
+void LeftDown();
+void LeftUp();
+void RightDown();
+void RightUp();
+void Wheel(int delta);
+void KeyPress(WORD virtualKey);
+void KeyDown(WORD virtualKey);
+void KeyUp(WORD virtualKey);
+void TypeText(const std::wstring& text);
+
+// The element's rectangle on the screen; its centre.
+skinkit::Rect ScreenRect(UiThread& ui, const skinkit::Element& element);
+POINT Centre(UiThread& ui, const skinkit::Element& element);
+
+// Input helpers that wait for the UI thread after each step.
+void ClickAt(UiThread& ui, POINT p);
+void Click(UiThread& ui, const skinkit::Element& element);
+void DoubleClickAt(UiThread& ui, POINT p);
+void RightClickAt(UiThread& ui, POINT p);
+void PressAt(UiThread& ui, POINT p);
+void ReleaseAt(UiThread& ui, POINT p);
+
+}  // namespace uitest
