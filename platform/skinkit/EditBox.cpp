@@ -10,4 +10,24 @@ void EditBox::paint(Gdiplus::Graphics& g, const Rect& where) {
     DrawText(g, text_, where, style_);
 }
 
+void EditBox::setText(const std::string& text) { Element::setText(text); }
+
+void EditBox::selectAll() {}
+
+void EditBox::focusChanged(bool focused) {
+    if (!focused && onFocusLost) onFocusLost();
+}
+
+bool EditBox::keyDown(UINT virtualKey) {
+    if (virtualKey == VK_RETURN && onEnter) {
+        onEnter();
+        return true;
+    }
+    if (virtualKey == VK_ESCAPE) {
+        if (onEscape) onEscape();
+        return true;
+    }
+    return false;
+}
+
 }  // namespace skinkit

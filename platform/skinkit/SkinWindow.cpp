@@ -79,14 +79,8 @@ SkinWindow::SkinWindow(const WindowDefinition& definition) : definition_(definit
     rootOwner_ = std::make_unique<RootElement>(*this, rootDefinition);
     root_ = rootOwner_.get();
 
-    for (const ElementDefinition& item : definition.elements) {
-        Element* parent = item.parent.empty() ? root_ : find(item.parent);
-        if (!parent) parent = root_;
-        auto element = CreateElement(*this, item);
-        element->parent_ = parent;
-        parent->children_.push_back(element.get());
-        elements_.push_back(std::move(element));
-    }
+    for (const ElementDefinition& item : definition.elements)
+        createElement(item, item.parent.empty() ? root_ : find(item.parent));
 
     DWORD style = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX;
     DWORD exStyle = WS_EX_LAYERED | (definition.topmost ? WS_EX_TOPMOST : 0) |
@@ -122,6 +116,16 @@ Element* SkinWindow::find(std::string_view name) const {
     for (const auto& e : elements_)
         if (e->name() == name) return e.get();
     return nullptr;
+}
+
+Element* SkinWindow::createElement(const ElementDefinition& definition, Element* parent) {
+    if (!parent) parent = root_;
+    auto element = CreateElement(*this, definition);
+    element->parent_ = parent;
+    parent->children_.push_back(element.get());
+    elements_.push_back(std::move(element));
+    requestPaint();
+    return elements_.back().get();
 }
 
 Element& SkinWindow::require(std::string_view name) const {
@@ -199,7 +203,8 @@ void SkinWindow::dragWithMouse() {
 }
 
 void SkinWindow::requestPaint() {
-    if (!paintPending_.exchange(true) && hwnd_) PostMessageW(hwnd_, kPaintMessage, 0, 0);
+    HWND window = hwnd_;
+    if (window && !paintPending_.exchange(true)) PostMessageW(window, kPaintMessage, 0, 0);
 }
 
 void SkinWindow::paintElement(Gdiplus::Graphics& g, Element* element, const Rect& clip) {

@@ -40,6 +40,8 @@ public:
         return static_cast<T&>(require(name));
     }
     Element& root() const { return *root_; }
+    // Adds an element at run time (an in-place editor, say) in front of `parent`'s others.
+    Element* createElement(const ElementDefinition& definition, Element* parent);
     const std::vector<std::unique_ptr<Element>>& elements() const { return elements_; }
 
     // Centres the window on the primary screen and shows it.
