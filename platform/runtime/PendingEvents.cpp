@@ -7,7 +7,6 @@ namespace runtime {
 namespace {
 
 thread_local long long lastRound = 0;
-thread_local unsigned callsSinceClockRead = 0;
 
 // GetTickCount advances in steps of about 16 ms under Wine and on Windows, too coarse
 // for a gap of a few milliseconds; the performance counter is exact.
@@ -26,9 +25,10 @@ long long IntervalInCounts() {
     return counts;
 }
 
-// Reading the clock costs little, but not nothing next to an XOR and a table lookup;
-// it is read once every few calls. 64 calls of the codec take well under a microsecond.
-constexpr unsigned kCallsPerClockRead = 64;
+// Reading the clock costs little, but much more than an XOR and a table lookup; it is
+// read once every few hundred calls, which the codec gets through in well under a
+// microsecond.
+constexpr int kCallsPerClockRead = 256;
 
 }  // namespace
 
@@ -43,11 +43,12 @@ void ProcessPendingEventsNow() {
     lastRound = Now();
 }
 
-void ProcessPendingEvents() {
-    if (++callsSinceClockRead < kCallsPerClockRead) return;
-    callsSinceClockRead = 0;
+namespace detail {
+void ProcessPendingEventsIfDue() {
+    callsUntilClockRead.store(kCallsPerClockRead, std::memory_order_relaxed);
     if (Now() - lastRound < IntervalInCounts()) return;
     ProcessPendingEventsNow();
 }
+}  // namespace detail
 
 }  // namespace runtime

@@ -4,14 +4,22 @@
 
 namespace skinkit {
 
-FrameSkin::FrameSkin(SkinWindow& window, const ElementDefinition& definition)
-    : Element(window, definition), skin_(Picture::FromResource(definition.skin.normal)) {}
+namespace {
+// The frame's own place and size play no part: it covers the whole window.
+ElementDefinition CoveringTheWindow(const SkinWindow& window, ElementDefinition definition) {
+    definition.left = 0;
+    definition.top = 0;
+    definition.width = window.width();
+    definition.height = window.height();
+    return definition;
+}
+}  // namespace
 
-void FrameSkin::paint(Gdiplus::Graphics& g, const Rect&) {
-    if (!skin_) return;
-    RECT client;
-    GetClientRect(window().handle(), &client);
-    DrawPicture(g, *skin_, 0, {0, 0, client.right, client.bottom});
+FrameSkin::FrameSkin(SkinWindow& window, const ElementDefinition& definition)
+    : Element(window, CoveringTheWindow(window, definition)), skin_(Picture::FromResource(definition.skin.normal)) {}
+
+void FrameSkin::paint(Gdiplus::Graphics& g, const Rect& where) {
+    if (skin_) DrawPicture(g, *skin_, 0, where);
 }
 
 void FrameSkin::setCursorSet(const std::string& curBytes) {

@@ -8,6 +8,7 @@ PictureBox::PictureBox(SkinWindow& window, const ElementDefinition& definition)
     : Element(window, definition),
       picture_(Picture::FromResource(definition.picture)),
       keepProportions_(definition.keepProportions),
+      naturalSize_(definition.naturalSize),
       animate_(definition.animate) {
     startAnimation();
 }
@@ -15,7 +16,14 @@ PictureBox::PictureBox(SkinWindow& window, const ElementDefinition& definition)
 PictureBox::~PictureBox() { window().stopTimer(this); }
 
 void PictureBox::paint(Gdiplus::Graphics& g, const Rect& where) {
-    if (picture_) DrawPicture(g, *picture_, frame_, where, keepProportions_);
+    if (!picture_) return;
+    if (naturalSize_) {
+        Rect centred{where.left + (where.width - picture_->width()) / 2,
+                     where.top + (where.height - picture_->height()) / 2, picture_->width(), picture_->height()};
+        DrawPicture(g, *picture_, frame_, centred);
+    } else {
+        DrawPicture(g, *picture_, frame_, where, keepProportions_);
+    }
 }
 
 void PictureBox::setPicture(const std::string& bytes) { setPicture(Picture::FromBytes(bytes)); }

@@ -23,6 +23,7 @@ private:
 
     std::shared_ptr<Picture> picture_;
     bool keepProportions_;
+    bool naturalSize_;
     bool animate_;
     int frame_ = 0;
 };

@@ -18,19 +18,23 @@ constexpr wchar_t kWindowClass[] = L"SkinKitWindow";
 constexpr UINT kPaintMessage = WM_APP + 0x101;
 constexpr UINT kCloseMessage = WM_APP + 0x102;
 
+// Until CreateWindowEx returns, messages go to the system's default handling; the
+// window's own procedure is installed right after, when the window knows its handle.
+LRESULT CALLBACK CreationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
 void RegisterWindowClass() {
     static bool registered = false;
     if (registered) return;
     WNDCLASSEXW cls{};
     cls.cbSize = sizeof cls;
     cls.style = CS_DBLCLKS;
-    cls.lpfnWndProc = [](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
-        if (m == WM_NCCREATE) {
-            auto* create = reinterpret_cast<CREATESTRUCTW*>(l);
-            SetWindowLongPtrW(h, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-        }
-        return DefWindowProcW(h, m, w, l);
-    };
+    cls.lpfnWndProc = CreationProc;
     cls.hInstance = GetModuleHandleW(nullptr);
     cls.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     cls.lpszClassName = kWindowClass;

@@ -30,6 +30,8 @@ public:
 
     HWND handle() const { return hwnd_; }
     const std::string& definitionName() const { return definition_.name; }
+    int width() const { return definition_.width; }
+    int height() const { return definition_.height; }
     bool destroyed() const { return hwnd_ == nullptr; }
 
     // The element handle of a named element, null when there is none.
@@ -66,6 +68,12 @@ public:
     // Paints now, on the owning thread. Returns the time it took in microseconds.
     long long paintNow();
     int paintCount() const { return paintCount_; }
+    // The frame being painted, for elements that draw many small things (the list's cells)
+    // where GDI+ is too slow: a memory DC holding a top-down 32-bit DIB section of
+    // premultiplied pixels, one row per window width. Only while paint() runs; flush GDI+
+    // before touching it and GDI after.
+    HDC bufferDc() const { return bufferDc_; }
+    void* bufferPixels() const { return bufferBits_; }
 
     Element* hoveredElement() const { return hovered_; }
     Element* pressedElement() const { return leftPressed_; }

@@ -49,6 +49,7 @@ struct ElementDefinition {
     Skin skin;
     std::string picture;     // picture box or button picture, by resource name
     bool keepProportions = false;  // picture boxes stretch to the box unless this is set
+    bool naturalSize = false;      // or draw the picture at its own size, centred in the box
     bool animate = false;          // animated GIF pictures advance their frames
 
     bool pressesPassThrough = false;  // labels: presses reach what lies underneath
