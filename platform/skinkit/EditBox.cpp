@@ -1,33 +1,623 @@
 #include "platform/skinkit/EditBox.h"
 
+#include <imm.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cwchar>
+
+#include "platform/skinkit/SkinWindow.h"
+
 namespace skinkit {
 
-EditBox::EditBox(SkinWindow& window, const ElementDefinition& definition) : Element(window, definition) {}
+namespace {
 
-void EditBox::paint(Gdiplus::Graphics& g, const Rect& where) {
-    Gdiplus::SolidBrush white(Gdiplus::Color(255, 255, 255, 255));
-    g.FillRectangle(&white, where.left, where.top, where.width, where.height);
-    DrawText(g, text_, where, style_);
+const Colour kBorder{171, 173, 179};
+const Colour kFocusedBorder{86, 157, 229};
+const Colour kSelection{51, 153, 255};
+const Colour kSelectedText{255, 255, 255};
+
+bool KeyIsDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
+
+// Typographic layout puts no padding around the text, so a run of characters is as wide
+// as the sum of their advances: measuring one character at a time gives the positions
+// where the whole string is drawn.
+const Gdiplus::StringFormat& TextFormat() {
+    static Gdiplus::StringFormat* format = [] {
+        auto* f = Gdiplus::StringFormat::GenericTypographic()->Clone();
+        f->SetFormatFlags(f->GetFormatFlags() | Gdiplus::StringFormatFlagsNoWrap |
+                          Gdiplus::StringFormatFlagsMeasureTrailingSpaces | Gdiplus::StringFormatFlagsNoClip);
+        return f;
+    }();
+    return *format;
 }
 
-void EditBox::setText(const std::string& text) { Element::setText(text); }
+// Grid fitting rounds each advance to whole pixels; measuring and drawing both use it.
+constexpr Gdiplus::TextRenderingHint kTextHint = Gdiplus::TextRenderingHintAntiAliasGridFit;
 
-void EditBox::selectAll() {}
+// A graphics of its own to measure with, outside painting.
+struct MeasureSurface {
+    Gdiplus::Bitmap bitmap{1, 1, PixelFormat32bppPARGB};
+    Gdiplus::Graphics graphics{&bitmap};
+    MeasureSurface() { graphics.SetTextRenderingHint(kTextHint); }
+};
 
-void EditBox::focusChanged(bool focused) {
-    if (!focused && onFocusLost) onFocusLost();
+// Word classes for double-click and Ctrl+arrows: spaces, punctuation, and the rest
+// (letters, digits, Chinese characters).
+int CharClass(wchar_t c) {
+    if (c == L' ' || c == L'\t' || c == 0x3000) return 0;
+    bool asciiWord = (c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z') || c == L'_';
+    if (c < 0x80) return asciiWord ? 2 : 1;
+    bool punctuation = (c >= 0x2000 && c <= 0x206F) || (c >= 0x3001 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF0F) ||
+                       (c >= 0xFF1A && c <= 0xFF20) || (c >= 0xFF3B && c <= 0xFF40) || (c >= 0xFF5B && c <= 0xFF65);
+    return punctuation ? 1 : 2;
 }
+
+// The text code page 936 keeps of `text`, as UTF-16: what it lacks becomes '?', one for
+// each character (a character beyond the basic plane is two units but one '?').
+std::wstring CodePage936Only(std::wstring_view text) {
+    std::wstring units;
+    for (size_t i = 0; i < text.size(); ++i) {
+        wchar_t c = text[i];
+        bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
+        if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) ++i;
+        units += high || low ? L'?' : c;
+    }
+    return Wide(Narrow(units));
+}
+
+// What a single line can take from pasted or composed text: everything before the first
+// line break, without other control characters.
+std::wstring SingleLine(std::wstring_view text) {
+    std::wstring line;
+    for (wchar_t c : text) {
+        if (c == L'\r' || c == L'\n') break;
+        if (c >= 0x20 && c != 0x7F) line += c;
+    }
+    return line;
+}
+
+// Another program may hold the clipboard for a moment; a few short retries ride that out
+// without hanging when it holds it for long.
+class ClipboardSession {
+public:
+    explicit ClipboardSession(HWND owner) {
+        for (int attempt = 0; attempt < 5 && !open_; ++attempt) {
+            open_ = OpenClipboard(owner) != FALSE;
+            if (!open_) Sleep(10);
+        }
+    }
+    ~ClipboardSession() {
+        if (open_) CloseClipboard();
+    }
+    ClipboardSession(const ClipboardSession&) = delete;
+    ClipboardSession& operator=(const ClipboardSession&) = delete;
+    bool open() const { return open_; }
+
+private:
+    bool open_ = false;
+};
+
+// Hands a copy of `data` to the clipboard; on failure the memory stays ours and is freed.
+void PutOnClipboard(UINT format, const void* data, size_t size) {
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+    if (!memory) return;
+    void* target = GlobalLock(memory);
+    if (!target) {
+        GlobalFree(memory);
+        return;
+    }
+    std::memcpy(target, data, size);
+    GlobalUnlock(memory);
+    if (!SetClipboardData(format, memory)) GlobalFree(memory);
+}
+
+class ImeContext {
+public:
+    explicit ImeContext(HWND window) : window_(window), context_(window ? ImmGetContext(window) : nullptr) {}
+    ~ImeContext() {
+        if (context_) ImmReleaseContext(window_, context_);
+    }
+    ImeContext(const ImeContext&) = delete;
+    ImeContext& operator=(const ImeContext&) = delete;
+    HIMC get() const { return context_; }
+    std::wstring string(DWORD index) const {
+        LONG bytes = ImmGetCompositionStringW(context_, index, nullptr, 0);
+        if (bytes <= 0) return {};
+        std::wstring text(static_cast<size_t>(bytes) / sizeof(wchar_t), L'\0');
+        ImmGetCompositionStringW(context_, index, text.data(), static_cast<DWORD>(bytes));
+        return text;
+    }
+
+private:
+    HWND window_;
+    HIMC context_;
+};
+
+}  // namespace
+
+EditBox::EditBox(SkinWindow& window, const ElementDefinition& definition) : Element(window, definition) {
+    MeasureSurface surface;
+    lineHeight_ = FontFor(style_.fontFace, style_.fontSize).GetHeight(&surface.graphics);
+    wide_ = CodePage936Only(Wide(text_));
+    text_ = Narrow(wide_);
+    caret_ = anchor_ = length();
+    layout();
+}
+
+EditBox::~EditBox() { window().stopTimer(this); }
+
+bool EditBox::focused() const { return window().focusedElement() == this; }
+
+// --- Text and selection ---
+
+void EditBox::setText(const std::string& text) {
+    if (!composition_.empty()) endComposition(false);
+    wide_ = CodePage936Only(Wide(text));
+    caret_ = anchor_ = length();
+    changed();
+}
+
+void EditBox::selectAll() { setSelection(0, static_cast<int>(text_.size())); }
+
+void EditBox::setSelection(int anchor, int caret) {
+    anchor_ = unitAt(anchor);
+    caret_ = unitAt(caret);
+    caretMoved();
+}
+
+int EditBox::caretPosition() const { return byteOffset(caret_); }
+int EditBox::selectionStart() const { return byteOffset(selectionLow()); }
+int EditBox::selectionEnd() const { return byteOffset(selectionHigh()); }
+
+std::string EditBox::selectedText() const {
+    return Narrow(std::wstring_view(wide_).substr(selectionLow(), selectionHigh() - selectionLow()));
+}
+
+// The text holds one character per unit and the bytes are the same characters, so
+// walking the bytes character by character counts units.
+int EditBox::byteOffset(int unit) const {
+    size_t bytes = 0;
+    for (int u = 0; u < unit && bytes < text_.size(); ++u)
+        bytes += IsDBCSLeadByteEx(936, static_cast<BYTE>(text_[bytes])) ? 2 : 1;
+    return static_cast<int>(std::min(bytes, text_.size()));
+}
+
+int EditBox::unitAt(int byteOffset) const {
+    size_t bytes = 0;
+    for (int unit = 0; unit < length(); ++unit) {
+        size_t size = IsDBCSLeadByteEx(936, static_cast<BYTE>(text_[bytes])) ? 2 : 1;
+        if (byteOffset < 0 || bytes + size > static_cast<size_t>(byteOffset)) return unit;
+        bytes += size;
+    }
+    return length();
+}
+
+void EditBox::moveCaret(int to, bool extend) {
+    caret_ = std::clamp(to, 0, length());
+    if (!extend) anchor_ = caret_;
+    caretMoved();
+}
+
+void EditBox::replaceSelection(std::wstring inserted) {
+    // What code page 936 cannot hold turns into '?' now, so that the caret counts the
+    // characters the text really keeps.
+    inserted = CodePage936Only(inserted);
+    int low = selectionLow();
+    wide_.replace(low, selectionHigh() - low, inserted);
+    caret_ = anchor_ = low + static_cast<int>(inserted.size());
+    changed();
+}
+
+void EditBox::eraseRange(int from, int to) {
+    wide_.erase(from, to - from);
+    caret_ = anchor_ = from;
+    changed();
+}
+
+void EditBox::changed() {
+    text_ = Narrow(wide_);
+    layout();
+    caretMoved();
+}
+
+void EditBox::caretMoved() {
+    scrollToCaret();
+    restartBlink();
+    invalidate();
+}
+
+int EditBox::wordStartBefore(int unit) const {
+    while (unit > 0 && CharClass(wide_[unit - 1]) == 0) --unit;
+    if (unit == 0) return 0;
+    int cls = CharClass(wide_[unit - 1]);
+    while (unit > 0 && CharClass(wide_[unit - 1]) == cls) --unit;
+    return unit;
+}
+
+int EditBox::wordEndAfter(int unit) const {
+    if (unit < length()) {
+        int cls = CharClass(wide_[unit]);
+        while (unit < length() && CharClass(wide_[unit]) == cls) ++unit;
+    }
+    while (unit < length() && CharClass(wide_[unit]) == 0) ++unit;
+    return unit;
+}
+
+// --- Clipboard ---
+
+void EditBox::copy() const {
+    if (!hasSelection()) return;
+    ClipboardSession clipboard(window().handle());
+    if (!clipboard.open()) return;
+    EmptyClipboard();
+    std::wstring wide = wide_.substr(selectionLow(), selectionHigh() - selectionLow());
+    std::string narrow = Narrow(wide);
+    PutOnClipboard(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+    PutOnClipboard(CF_TEXT, narrow.c_str(), narrow.size() + 1);
+    // Readers that convert CF_TEXT themselves learn that its bytes are Chinese (PRC).
+    const LCID chinesePrc = 0x0804;
+    PutOnClipboard(CF_LOCALE, &chinesePrc, sizeof chinesePrc);
+}
+
+void EditBox::cut() {
+    if (!hasSelection()) return;
+    copy();
+    replaceSelection(L"");
+}
+
+void EditBox::paste() {
+    std::wstring pasted;
+    {
+        ClipboardSession clipboard(window().handle());
+        if (!clipboard.open()) return;
+        // The system offers CF_UNICODETEXT for any text on the clipboard; CF_TEXT alone
+        // only comes from unusual owners, and is taken as code page 936 like our own.
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+                pasted.assign(text, wcsnlen(text, GlobalSize(data) / sizeof(wchar_t)));
+                GlobalUnlock(data);
+            }
+        } else if (HANDLE bytes = GetClipboardData(CF_TEXT)) {
+            if (const auto* text = static_cast<const char*>(GlobalLock(bytes))) {
+                pasted = Wide(std::string_view(text, strnlen(text, GlobalSize(bytes))));
+                GlobalUnlock(bytes);
+            }
+        } else {
+            return;
+        }
+    }
+    replaceSelection(SingleLine(pasted));
+}
+
+// --- Keyboard ---
 
 bool EditBox::keyDown(UINT virtualKey) {
-    if (virtualKey == VK_RETURN && onEnter) {
-        onEnter();
-        return true;
+    bool shift = KeyIsDown(VK_SHIFT);
+    // AltGr arrives as Ctrl+Alt; it types characters and is no shortcut.
+    bool ctrl = KeyIsDown(VK_CONTROL) && !KeyIsDown(VK_MENU);
+    switch (virtualKey) {
+        case VK_LEFT:
+            if (hasSelection() && !shift && !ctrl) moveCaret(selectionLow(), false);
+            else moveCaret(ctrl ? wordStartBefore(caret_) : caret_ - 1, shift);
+            return true;
+        case VK_RIGHT:
+            if (hasSelection() && !shift && !ctrl) moveCaret(selectionHigh(), false);
+            else moveCaret(ctrl ? wordEndAfter(caret_) : caret_ + 1, shift);
+            return true;
+        case VK_HOME:
+            moveCaret(0, shift);
+            return true;
+        case VK_END:
+            moveCaret(length(), shift);
+            return true;
+        case VK_BACK:
+            if (hasSelection()) replaceSelection(L"");
+            else if (caret_ > 0) eraseRange(ctrl ? wordStartBefore(caret_) : caret_ - 1, caret_);
+            return true;
+        case VK_DELETE:
+            if (shift && !ctrl) cut();
+            else if (hasSelection()) replaceSelection(L"");
+            else if (caret_ < length()) eraseRange(caret_, ctrl ? wordEndAfter(caret_) : caret_ + 1);
+            return true;
+        case VK_INSERT:
+            if (ctrl) copy();
+            else if (shift) paste();
+            return ctrl || shift;
+        case 'A':
+        case 'C':
+        case 'X':
+        case 'V':
+            if (!ctrl) return false;  // the character itself comes with WM_CHAR
+            if (virtualKey == 'A') selectAll();
+            else if (virtualKey == 'C') copy();
+            else if (virtualKey == 'X') cut();
+            else paste();
+            return true;
+        case VK_RETURN:
+            // The owner's handler may take the box away; nothing of it is touched after.
+            if (!onEnter) return false;
+            onEnter();
+            return true;
+        case VK_ESCAPE:
+            if (onEscape) onEscape();
+            return true;
+        default:
+            return false;
     }
-    if (virtualKey == VK_ESCAPE) {
-        if (onEscape) onEscape();
-        return true;
+}
+
+void EditBox::character(wchar_t c) {
+    // A character beyond the basic plane comes as two units; code page 936 has none of
+    // them, so the pair becomes one '?' rather than two.
+    if (c >= 0xD800 && c <= 0xDBFF) {
+        pendingHighSurrogate_ = c;
+        return;
     }
-    return false;
+    std::wstring typed(1, c);
+    if (c >= 0xDC00 && c <= 0xDFFF) {
+        if (!pendingHighSurrogate_) return;
+        typed.insert(typed.begin(), pendingHighSurrogate_);
+    }
+    pendingHighSurrogate_ = 0;
+    // Enter, Esc, Backspace and the Ctrl shortcuts come as control characters too; their
+    // keys have done their work already.
+    if (c < 0x20 || c == 0x7F) return;
+    replaceSelection(typed);
+}
+
+// --- IME ---
+
+bool EditBox::imeMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    HWND hwnd = window().handle();
+    switch (message) {
+        case WM_IME_SETCONTEXT:
+            // The box shows the composition string itself, inside the text.
+            result = DefWindowProcW(hwnd, message, wParam, lParam & ~static_cast<LPARAM>(ISC_SHOWUICOMPOSITIONWINDOW));
+            return true;
+        case WM_IME_STARTCOMPOSITION:
+            placeImeWindows();
+            result = 0;
+            return true;
+        case WM_IME_COMPOSITION: {
+            // Handled here in full: passed on, the result would come back as WM_CHAR too.
+            ImeContext ime(hwnd);
+            if (!(lParam & (GCS_RESULTSTR | GCS_COMPSTR))) {
+                // Neither string: the user has erased the whole composition.
+                composition_.clear();
+                compositionCaret_ = 0;
+                layout();
+                caretMoved();
+            }
+            if (ime.get() && (lParam & GCS_RESULTSTR)) {
+                composition_.clear();
+                compositionCaret_ = 0;
+                replaceSelection(SingleLine(ime.string(GCS_RESULTSTR)));
+            }
+            if (ime.get() && (lParam & GCS_COMPSTR)) {
+                composition_ = ime.string(GCS_COMPSTR);
+                // The composition takes the selection's place, as typing would.
+                if (!composition_.empty() && hasSelection()) {
+                    wide_.erase(selectionLow(), selectionHigh() - selectionLow());
+                    caret_ = anchor_ = selectionLow();
+                    text_ = Narrow(wide_);
+                }
+                LONG cursor = (lParam & GCS_CURSORPOS) ? ImmGetCompositionStringW(ime.get(), GCS_CURSORPOS, nullptr, 0)
+                                                       : static_cast<LONG>(composition_.size());
+                compositionCaret_ = std::clamp(static_cast<int>(cursor), 0, static_cast<int>(composition_.size()));
+                layout();
+                caretMoved();
+            }
+            placeImeWindows();
+            result = 0;
+            return true;
+        }
+        case WM_IME_ENDCOMPOSITION:
+            composition_.clear();
+            compositionCaret_ = 0;
+            layout();
+            caretMoved();
+            result = 0;
+            return true;
+        default:
+            return false;
+    }
+}
+
+void EditBox::placeImeWindows() const {
+    ImeContext ime(window().handle());
+    if (!ime.get()) return;
+    Rect caret = caretRect().offset(windowRect().left, windowRect().top);
+    COMPOSITIONFORM composition{};
+    composition.dwStyle = CFS_POINT;
+    composition.ptCurrentPos = {caret.left, caret.top};
+    ImmSetCompositionWindow(ime.get(), &composition);
+    // The candidate list goes next to the caret without covering the line.
+    CANDIDATEFORM candidates{};
+    candidates.dwIndex = 0;
+    candidates.dwStyle = CFS_EXCLUDE;
+    candidates.ptCurrentPos = {caret.left, caret.bottom()};
+    candidates.rcArea = {caret.left, caret.top, caret.right(), caret.bottom()};
+    ImmSetCandidateWindow(ime.get(), &candidates);
+}
+
+void EditBox::endComposition(bool keepResult) {
+    {
+        ImeContext ime(window().handle());
+        // Completing delivers the result through WM_IME_COMPOSITION while we wait.
+        if (ime.get()) ImmNotifyIME(ime.get(), NI_COMPOSITIONSTR, keepResult ? CPS_COMPLETE : CPS_CANCEL, 0);
+    }
+    composition_.clear();
+    compositionCaret_ = 0;
+    layout();
+    caretMoved();
+}
+
+// --- Focus, caret, mouse ---
+
+void EditBox::focusChanged(bool focused) {
+    if (focused) {
+        restartBlink();
+        invalidate();
+        return;
+    }
+    // The focus has moved on already; a result completed now would land in the new place.
+    if (!composition_.empty()) endComposition(false);
+    pendingHighSurrogate_ = 0;
+    dragging_ = false;
+    caretOn_ = false;
+    window().stopTimer(this);
+    invalidate();
+    if (onFocusLost) onFocusLost();
+}
+
+void EditBox::restartBlink() {
+    caretOn_ = true;
+    if (focused()) window().startTimer(this, kBlinkMs);
+}
+
+void EditBox::timer() {
+    if (!focused()) return;
+    caretOn_ = !caretOn_;
+    invalidate();
+    window().startTimer(this, kBlinkMs);  // the window's timers fire once
+}
+
+HCURSOR EditBox::cursor() const {
+    static HCURSOR beam = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_IBEAM));
+    return beam;
+}
+
+void EditBox::leftPress(Point p) {
+    if (!composition_.empty()) endComposition(true);
+    moveCaret(unitNearest(p.x), KeyIsDown(VK_SHIFT));
+    dragging_ = true;
+}
+
+void EditBox::leftDoubleClick(Point p) {
+    dragging_ = false;
+    if (length() == 0) return;
+    int unit = unitUnder(p.x);
+    int cls = CharClass(wide_[unit]);
+    int from = unit, to = unit + 1;
+    while (from > 0 && CharClass(wide_[from - 1]) == cls) --from;
+    while (to < length() && CharClass(wide_[to]) == cls) ++to;
+    anchor_ = from;
+    caret_ = to;
+    caretMoved();
+}
+
+void EditBox::mouseMove(Point p) {
+    if (dragging_ && pressed() && composition_.empty()) moveCaret(unitNearest(p.x), true);
+}
+
+void EditBox::leftRelease(Point, bool) { dragging_ = false; }
+
+// --- Layout and painting ---
+
+float EditBox::measureAdvance(wchar_t c) {
+    auto found = advances_.find(c);
+    if (found != advances_.end()) return found->second;
+    MeasureSurface surface;
+    Gdiplus::RectF box;
+    surface.graphics.MeasureString(&c, 1, &FontFor(style_.fontFace, style_.fontSize), Gdiplus::PointF(0, 0),
+                                   &TextFormat(), &box);
+    advances_.emplace(c, box.Width);
+    return box.Width;
+}
+
+void EditBox::layout() {
+    shown_ = wide_;
+    if (!composition_.empty()) shown_.insert(static_cast<size_t>(caret_), composition_);
+    x_.assign(1, 0.0f);
+    float x = 0;
+    for (wchar_t c : shown_) {
+        x += measureAdvance(c);
+        x_.push_back(x);
+    }
+}
+
+float EditBox::textTop() const { return std::floor((height() - lineHeight_) / 2 + 0.5f); }
+
+void EditBox::scrollToCaret() {
+    float room = static_cast<float>(std::max(1, width() - 2 * kPadding - 1));  // the caret's own pixel too
+    float caretX = x_[static_cast<size_t>(shownCaret())];
+    if (caretX - scroll_ > room) scroll_ = caretX - room;
+    else if (caretX < scroll_) scroll_ = caretX - room / 4;  // going back left shows some of what lies before
+    scroll_ = std::clamp(scroll_, 0.0f, std::max(0.0f, x_.back() - room));
+}
+
+Rect EditBox::caretRect() const {
+    int x = static_cast<int>(std::lround(kPadding + x_[static_cast<size_t>(shownCaret())] - scroll_));
+    int top = static_cast<int>(textTop());
+    int lineHeight = static_cast<int>(std::lround(lineHeight_));
+    return {x, top, 1, lineHeight};
+}
+
+int EditBox::unitNearest(int localX) const {
+    float x = static_cast<float>(localX - kPadding) + scroll_;
+    auto after = std::lower_bound(x_.begin(), x_.end(), x);
+    if (after == x_.end()) return static_cast<int>(x_.size()) - 1;
+    if (after != x_.begin() && x - *(after - 1) < *after - x) --after;
+    return static_cast<int>(after - x_.begin());
+}
+
+int EditBox::unitUnder(int localX) const {
+    float x = static_cast<float>(localX - kPadding) + scroll_;
+    auto after = std::upper_bound(x_.begin(), x_.end(), x);
+    int unit = static_cast<int>(after - x_.begin()) - 1;
+    return std::clamp(unit, 0, std::max(0, length() - 1));
+}
+
+void EditBox::paint(Gdiplus::Graphics& g, const Rect& where) {
+    scrollToCaret();  // the box may have been resized
+    bool focus = focused();
+
+    Gdiplus::SolidBrush border(ToGdiplus(focus ? kFocusedBorder : kBorder));
+    g.FillRectangle(&border, where.left, where.top, where.width, where.height);
+    Gdiplus::SolidBrush white(Gdiplus::Color(255, 255, 255, 255));
+    Gdiplus::Rect inside(where.left + 1, where.top + 1, where.width - 2, where.height - 2);
+    g.FillRectangle(&white, inside);
+
+    Gdiplus::Region outerClip;
+    g.GetClip(&outerClip);
+    Gdiplus::TextRenderingHint hint = g.GetTextRenderingHint();
+    g.SetTextRenderingHint(kTextHint);
+    // Scrolled text ends at the padding, as in any edit box, rather than at the border.
+    Gdiplus::Rect textArea(where.left + kPadding, where.top + 1, where.width - 2 * kPadding, where.height - 2);
+    g.IntersectClip(textArea);
+
+    const Gdiplus::Font& font = FontFor(style_.fontFace, style_.fontSize);
+    const auto originX = static_cast<Gdiplus::REAL>(where.left + kPadding) - scroll_;
+    const auto originY = static_cast<Gdiplus::REAL>(where.top) + textTop();
+    const auto count = static_cast<INT>(shown_.size());
+    auto xOf = [&](int shownIndex) { return originX + x_[static_cast<size_t>(shownIndex)]; };
+
+    Gdiplus::SolidBrush ink(ToGdiplus(style_.colour));
+    g.DrawString(shown_.c_str(), count, &font, Gdiplus::PointF(originX, originY), &TextFormat(), &ink);
+
+    if (focus && hasSelection()) {
+        Gdiplus::RectF band(xOf(selectionLow()), originY, xOf(selectionHigh()) - xOf(selectionLow()), lineHeight_);
+        Gdiplus::SolidBrush highlight(ToGdiplus(kSelection));
+        g.FillRectangle(&highlight, band);
+        g.IntersectClip(band);
+        Gdiplus::SolidBrush selectedInk(ToGdiplus(kSelectedText));
+        g.DrawString(shown_.c_str(), count, &font, Gdiplus::PointF(originX, originY), &TextFormat(), &selectedInk);
+        g.SetClip(&outerClip);
+        g.IntersectClip(textArea);
+    }
+    if (!composition_.empty()) {
+        float from = xOf(caret_), to = xOf(caret_ + static_cast<int>(composition_.size()));
+        g.FillRectangle(&ink, Gdiplus::RectF(from, originY + lineHeight_ - 1, to - from, 1));
+    }
+    if (focus && caretOn_) {
+        Rect caret = caretRect().offset(where.left, where.top);
+        g.FillRectangle(&ink, caret.left, caret.top, caret.width, caret.height);
+    }
+
+    g.SetTextRenderingHint(hint);
+    g.SetClip(&outerClip);
 }
 
 }  // namespace skinkit

@@ -2,6 +2,7 @@
 
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -154,6 +155,8 @@ void DrawPicture(Gdiplus::Graphics& g, const Picture& picture, int frame, const 
 void DrawText(Gdiplus::Graphics& g, std::string_view text, const Rect& box, const TextStyle& style) {
     if (text.empty() || box.empty()) return;
     std::wstring wide = Wide(text);
+    // GDI+ breaks lines at LF and would draw a CR as a glyph of its own.
+    wide.erase(std::remove(wide.begin(), wide.end(), L'\r'), wide.end());
     Gdiplus::StringFormat format;
     auto alignment = [](Align a) {
         return a == Align::Near ? Gdiplus::StringAlignmentNear

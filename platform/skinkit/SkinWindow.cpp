@@ -17,6 +17,7 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"SkinKitWindow";
 constexpr UINT kPaintMessage = WM_APP + 0x101;
 constexpr UINT kCloseMessage = WM_APP + 0x102;
+constexpr UINT kPostedWorkMessage = WM_APP + 0x103;
 
 // Until CreateWindowEx returns, messages go to the system's default handling; the
 // window's own procedure is installed right after, when the window knows its handle.
@@ -93,6 +94,8 @@ SkinWindow::SkinWindow(const WindowDefinition& definition) : definition_(definit
                             nullptr, GetModuleHandleW(nullptr), this);
     SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SkinWindow::WindowProc));
     createBuffer();
+    for (size_t i = 0; i < timers_.size(); ++i)
+        if (timers_[i].element) SetTimer(hwnd_, i + 1, timers_[i].intervalMs, nullptr);
 }
 
 SkinWindow::~SkinWindow() {
@@ -100,7 +103,6 @@ SkinWindow::~SkinWindow() {
         HWND window = hwnd_;
         DestroyWindow(window);
     }
-    for (Element* e : timers_) (void)e;
     timers_.clear();
     elements_.clear();
     if (bufferDc_) {
@@ -170,6 +172,11 @@ void SkinWindow::show() {
 
 void SkinWindow::close() {
     if (hwnd_) PostMessageW(hwnd_, kCloseMessage, 0, 0);
+}
+
+void SkinWindow::post(std::function<void()> work) {
+    auto* posted = new std::function<void()>(std::move(work));
+    if (!hwnd_ || !PostMessageW(hwnd_, kPostedWorkMessage, 0, reinterpret_cast<LPARAM>(posted))) delete posted;
 }
 
 void SkinWindow::setCaption(const std::string& text) {
@@ -284,22 +291,21 @@ void SkinWindow::setFocus(Element* element) {
 }
 
 void SkinWindow::startTimer(Element* element, unsigned intervalMs) {
-    auto it = std::find(timers_.begin(), timers_.end(), element);
-    size_t index = static_cast<size_t>(it - timers_.begin());
-    if (it == timers_.end()) {
-        it = std::find(timers_.begin(), timers_.end(), nullptr);
-        index = static_cast<size_t>(it - timers_.begin());
-        if (it == timers_.end()) timers_.push_back(element);
-        else *it = element;
-    }
-    if (hwnd_) SetTimer(hwnd_, index + 1, intervalMs, nullptr);
+    auto byElement = [element](const Timer& t) { return t.element == element; };
+    auto it = std::find_if(timers_.begin(), timers_.end(), byElement);
+    if (it == timers_.end()) it = std::find_if(timers_.begin(), timers_.end(), [](const Timer& t) { return !t.element; });
+    if (it == timers_.end()) it = timers_.insert(timers_.end(), Timer{});
+    *it = {element, intervalMs};
+    // Elements made with the window start their timers before it exists; those are set
+    // once it does.
+    if (hwnd_) SetTimer(hwnd_, static_cast<UINT_PTR>(it - timers_.begin()) + 1, intervalMs, nullptr);
 }
 
 void SkinWindow::stopTimer(Element* element) {
-    auto it = std::find(timers_.begin(), timers_.end(), element);
+    auto it = std::find_if(timers_.begin(), timers_.end(), [element](const Timer& t) { return t.element == element; });
     if (it == timers_.end()) return;
     if (hwnd_) KillTimer(hwnd_, static_cast<UINT_PTR>(it - timers_.begin()) + 1);
-    *it = nullptr;
+    it->element = nullptr;
 }
 
 void SkinWindow::setHovered(Element* element) {
@@ -397,6 +403,11 @@ LRESULT SkinWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case kCloseMessage:
             DestroyWindow(hwnd);
             return 0;
+        case kPostedWorkMessage: {
+            std::unique_ptr<std::function<void()>> work(reinterpret_cast<std::function<void()>*>(lParam));
+            (*work)();
+            return 0;
+        }
         case WM_PAINT: {
             PAINTSTRUCT ps;
             BeginPaint(hwnd, &ps);
@@ -405,9 +416,9 @@ LRESULT SkinWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_TIMER: {
             size_t index = static_cast<size_t>(wParam) - 1;
-            if (index < timers_.size() && timers_[index]) {
+            if (index < timers_.size() && timers_[index].element) {
                 KillTimer(hwnd, wParam);
-                timers_[index]->timer();
+                timers_[index].element->timer();
             }
             return 0;
         }
@@ -473,7 +484,7 @@ LRESULT SkinWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             setFocus(nullptr);
             break;
         case WM_NCDESTROY: {
-            for (size_t i = 0; i < timers_.size(); ++i) timers_[i] = nullptr;
+            for (Timer& t : timers_) t.element = nullptr;
             hwnd_ = nullptr;
             SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
             auto destroyed = onDestroyed;

@@ -50,11 +50,14 @@ public:
     void show();
     // Asks for the window's destruction; it happens once the running handler has returned.
     void close();
+    // Runs `work` on the window's thread once the running handler has returned.
+    void post(std::function<void()> work);
 
     const std::string& caption() const { return caption_; }
     void setCaption(const std::string& text);
     // The window's mouse cursor, from the bytes of a .cur file. False when they are not one.
     bool setCursorFromBytes(const std::string& curBytes);
+    HCURSOR windowCursor() const { return cursor_; }
     // 0 normal, 1 centred on the screen, 2 minimised, 3 maximised.
     void setPositionSetting(int setting);
     // Lets the system move the window with the mouse until the left button is released.
@@ -126,7 +129,11 @@ private:
     Element* focused_ = nullptr;
     bool trackingLeave_ = false;
     HCURSOR cursor_ = nullptr;
-    std::vector<Element*> timers_;
+    struct Timer {
+        Element* element;
+        unsigned intervalMs;
+    };
+    std::vector<Timer> timers_;  // the timer of timers_[i] has the id i + 1
 };
 
 }  // namespace skinkit

@@ -1,7 +1,692 @@
 #include "platform/skinkit/SuperListBox.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "platform/skinkit/EditBox.h"
+#include "platform/skinkit/SkinWindow.h"
+
 namespace skinkit {
 
-SuperListBox::SuperListBox(SkinWindow& window, const ElementDefinition& definition) : Element(window, definition) {}
+namespace {
+
+constexpr int kCellPadding = 6;
+constexpr int kMinThumb = 24;
+constexpr unsigned kRepeatDelayMs = 350;
+constexpr unsigned kRepeatIntervalMs = 60;
+
+// Colours as the frame buffer holds them: 0xAARRGGBB, all opaque.
+constexpr std::uint32_t kBackground = 0xFFFFFFFF;
+constexpr std::uint32_t kBorder = 0xFFD6D9DE;
+constexpr std::uint32_t kHeaderBand = 0xFFF1F2F4;
+constexpr std::uint32_t kHeaderText = 0xFF585C62;
+constexpr std::uint32_t kAlternateRow = 0xFFF8F9FB;
+constexpr std::uint32_t kHoverRow = 0xFFECF3FB;
+constexpr std::uint32_t kSelectedRow = 0xFFCCE4FC;
+constexpr std::uint32_t kRowLine = 0xFFECEEF1;
+constexpr std::uint32_t kTrack = 0xFFF5F6F8;
+constexpr std::uint32_t kThumb = 0xFFC4C8CF;
+constexpr std::uint32_t kThumbHot = 0xFF969CA6;
+constexpr std::uint32_t kButtonFace = 0xFFFAFBFD;
+constexpr std::uint32_t kButtonHot = 0xFFE8F1FC;
+constexpr std::uint32_t kButtonDown = 0xFFC8DBF3;
+constexpr std::uint32_t kButtonEdge = 0xFFA0AEC2;
+constexpr std::uint32_t kButtonEdgeHot = 0xFF5688CC;
+constexpr std::uint32_t kButtonText = 0xFF265496;
+
+COLORREF ToColorRef(std::uint32_t argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
+COLORREF ToColorRef(Colour c) { return RGB(c.r, c.g, c.b); }
+Gdiplus::Color ToGdiplusColor(std::uint32_t argb) { return Gdiplus::Color(static_cast<Gdiplus::ARGB>(argb)); }
+
+Align AlignOf(int setting) {
+    switch (setting) {
+        case 1: return Align::Centre;
+        case 2: return Align::Far;
+        default: return Align::Near;
+    }
+}
+
+// A premultiplied pixel over another.
+std::uint32_t Over(std::uint32_t src, std::uint32_t dst) {
+    std::uint32_t alpha = src >> 24;
+    if (alpha == 255) return src;
+    if (alpha == 0) return dst;
+    std::uint32_t keep = 255 - alpha, out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        std::uint32_t s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+        out |= std::min<std::uint32_t>(255, s + (d * keep + 127) / 255) << shift;
+    }
+    return out;
+}
+
+void RoundedRect(Gdiplus::GraphicsPath& path, Gdiplus::REAL x, Gdiplus::REAL y, Gdiplus::REAL w, Gdiplus::REAL h,
+                 Gdiplus::REAL radius) {
+    Gdiplus::REAL d = std::min({radius * 2, w, h});
+    path.AddArc(x, y, d, d, 180, 90);
+    path.AddArc(x + w - d, y, d, d, 270, 90);
+    path.AddArc(x + w - d, y + h - d, d, d, 0, 90);
+    path.AddArc(x, y + h - d, d, d, 90, 90);
+    path.CloseFigure();
+}
+
+}  // namespace
+
+SuperListBox::SuperListBox(SkinWindow& window, const ElementDefinition& definition)
+    : Element(window, definition), model_(definition.rowHeight) {
+    syncViewHeight();
+}
+
+// --- Operations ---
+
+void SuperListBox::InsertColumn(int position, int width, const std::string& title, int cellStyle, bool fixedWidth,
+                                int setting9, int setting10) {
+    ListColumn column;
+    column.title = title;
+    column.width = std::max(0, width);
+    column.cellStyle = cellStyle;
+    column.fixedWidth = fixedWidth;  // every column is fixed: a header border never drags
+    column.titleAlign = setting9;
+    column.cellAlign = setting10;
+    model_.insertColumn(position, column);
+    invalidate();
+}
+
+int SuperListBox::AppendRow(bool deferRefresh) {
+    int count = model_.appendRow(deferRefresh);
+    if (!deferRefresh) invalidate();
+    return count;
+}
+
+int SuperListBox::GetRowCount() const { return model_.rowCount(); }
+
+void SuperListBox::DeleteAllRows() {
+    if (model_.deleteAllRows()) invalidate();
+}
+
+std::string SuperListBox::GetCellText(int row, int column) const { return model_.cellText(row, column); }
+
+void SuperListBox::SetCellText(int row, int column, const std::string& text, bool noRedraw) {
+    if (model_.setCellText(row, column, text) && !noRedraw) invalidate();
+}
+
+void SuperListBox::SelectRow(int row, bool selected) {
+    if (model_.selectRow(row, selected)) invalidate();
+}
+
+void SuperListBox::DeleteSelectedRows() {
+    if (model_.deleteSelectedRows()) invalidate();
+}
+
+void SuperListBox::Refresh() {
+    model_.refresh();
+    invalidate();
+}
+
+int SuperListBox::RowHeight() const { return model_.rowHeight(); }
+
+void SuperListBox::SetRowHeight(int height) {
+    model_.setRowHeight(height);
+    invalidate();
+}
+
+int SuperListBox::CurrentRow() const { return model_.currentRow(); }
+
+int SuperListBox::FirstVisibleRow() const { return model_.firstVisibleRow(); }
+
+void SuperListBox::ScrollToRow(int row) {
+    if (model_.scrollToRow(row)) invalidate();
+}
+
+// --- Geometry ---
+
+void SuperListBox::syncViewHeight() { model_.setViewHeight(std::max(0, height() - kHeaderHeight)); }
+
+SuperListBox::ScrollBar SuperListBox::scrollBarFor(const SuperListBoxModel::Layout& layout) const {
+    ScrollBar bar;
+    bar.shown = layout.contentHeight > layout.viewHeight && layout.viewHeight > 0;
+    if (!bar.shown) return bar;
+    bar.track = {width() - kScrollBarWidth, kHeaderHeight, kScrollBarWidth, height() - kHeaderHeight};
+    int length = static_cast<int>(static_cast<long long>(bar.track.height) * layout.viewHeight / layout.contentHeight);
+    length = std::min(bar.track.height, std::max(kMinThumb, length));
+    int travel = bar.track.height - length;
+    int maxScroll = layout.maxScroll();
+    int offset = maxScroll > 0 ? static_cast<int>(static_cast<long long>(travel) * layout.scrollTop / maxScroll) : 0;
+    bar.thumb = {bar.track.left, bar.track.top + offset, kScrollBarWidth, length};
+    return bar;
+}
+
+Rect SuperListBox::rowsArea(const SuperListBoxModel::Layout& layout) const {
+    int barWidth = scrollBarFor(layout).shown ? kScrollBarWidth : 0;
+    return {0, kHeaderHeight, std::max(0, width() - barWidth), std::max(0, height() - kHeaderHeight)};
+}
+
+int SuperListBox::columnAt(int x, const std::vector<ListColumn>& columns) const {
+    int left = 0;
+    for (size_t i = 0; i < columns.size(); ++i) {
+        int w = columns[i].width;
+        if (w > 0 && x >= left && x < left + w) return static_cast<int>(i) + 1;
+        left += w;
+    }
+    return 0;
+}
+
+SuperListBox::Hit SuperListBox::hitAt(Point p) const {
+    Hit hit;
+    if (p.x < 0 || p.y < 0 || p.x >= width() || p.y >= height()) return hit;
+    SuperListBoxModel::Layout layout = model_.layout();
+    ScrollBar bar = scrollBarFor(layout);
+    if (bar.shown && bar.track.contains(p)) {
+        hit.area = bar.thumb.contains(p) ? Area::Thumb : p.y < bar.thumb.top ? Area::TrackAbove : Area::TrackBelow;
+        return hit;
+    }
+    if (p.y < kHeaderHeight) {
+        hit.area = Area::Header;
+        return hit;
+    }
+    Rect rows = rowsArea(layout);
+    if (!rows.contains(p)) return hit;
+    long long y = static_cast<long long>(p.y - rows.top) + layout.scrollTop;
+    long long row = y / layout.rowHeight + 1;
+    hit.area = Area::BelowRows;
+    if (row > layout.laidOutRows) return hit;
+    hit.id = model_.idOf(static_cast<int>(row));
+    if (hit.id == 0) return hit;  // emptied meanwhile by another thread
+    hit.area = Area::Row;
+    hit.row = static_cast<int>(row);
+    hit.column = columnAt(p.x, model_.columns());
+    return hit;
+}
+
+Rect SuperListBox::cellRectLocal(int row, int column) const {
+    SuperListBoxModel::Layout layout = model_.layout();
+    std::vector<ListColumn> columns = model_.columns();
+    if (row < 1 || row > layout.laidOutRows || column < 1 || column > static_cast<int>(columns.size())) return {};
+    int left = 0;
+    for (int i = 0; i < column - 1; ++i) left += columns[i].width;
+    long long top = kHeaderHeight + static_cast<long long>(row - 1) * layout.rowHeight - layout.scrollTop;
+    if (top < -layout.rowHeight || top > height()) return {};
+    Rect cell{left, static_cast<int>(top), columns[column - 1].width, layout.rowHeight};
+    Rect visible = cell.intersect(rowsArea(layout));
+    return visible.empty() ? Rect{} : visible;
+}
+
+Rect SuperListBox::CellRect(int row, int column) const {
+    Rect local = cellRectLocal(row, column);
+    if (local.empty()) return {};
+    Rect mine = windowRect();
+    return local.offset(mine.left, mine.top);
+}
+
+int SuperListBox::editingRow() const { return editing_ ? model_.rowOf(editRow_) : 0; }
+
+// --- Mouse ---
+
+void SuperListBox::mouseMove(Point p) {
+    mouse_ = p;
+    refusedOnPress_ = false;
+    if (press_ == Press::Thumb && pressed()) {
+        SuperListBoxModel::Layout layout = model_.layout();
+        ScrollBar bar = scrollBarFor(layout);
+        int travel = bar.track.height - bar.thumb.height;
+        if (travel > 0) {
+            long long target = dragStartScroll_ + static_cast<long long>(p.y - dragStartY_) * layout.maxScroll() / travel;
+            if (model_.setScrollTop(static_cast<int>(std::clamp<long long>(target, 0, layout.maxScroll())))) {
+                placeEditor();
+                invalidate();
+            }
+        }
+        return;
+    }
+    Hit hit = hitAt(p);
+    RowId row = hit.area == Area::Row ? hit.id : 0;
+    int column = hit.area == Area::Row ? hit.column : 0;
+    bool thumb = hit.area == Area::Thumb;
+    if (row != hoverRow_ || column != hoverColumn_ || thumb != hoverThumb_) {
+        hoverRow_ = row;
+        hoverColumn_ = column;
+        hoverThumb_ = thumb;
+        invalidate();
+    }
+}
+
+void SuperListBox::mouseLeave() {
+    if (hoverRow_ || hoverThumb_) invalidate();
+    hoverRow_ = 0;
+    hoverColumn_ = 0;
+    hoverThumb_ = false;
+}
+
+void SuperListBox::leftPress(Point p) {
+    mouse_ = p;
+    pressIsDoubleClick_ = false;
+    press_ = Press::None;
+    // A press ends the edit in progress. When the press took the focus from the editor,
+    // that already asked the owner; a refusal is not asked about a second time.
+    bool alreadyRefused = std::exchange(refusedOnPress_, false);
+    if (editing_ && !alreadyRefused) endEdit(true);
+    // The owner may have shown a dialog that took the button's release: then this press
+    // selects, but is no click.
+    bool stillDown = (GetKeyState(VK_LBUTTON) & 0x8000) != 0;
+
+    Hit hit = hitAt(p);
+    switch (hit.area) {
+        case Area::Row:
+            if (model_.selectRow(model_.rowOf(hit.id), true)) invalidate();
+            if (!stillDown) break;
+            press_ = Press::Row;
+            pressRow_ = hit.id;
+            pressColumn_ = hit.column;
+            break;
+        case Area::Thumb:
+            press_ = Press::Thumb;
+            dragStartY_ = p.y;
+            dragStartScroll_ = model_.scrollTop();
+            break;
+        case Area::TrackAbove:
+        case Area::TrackBelow:
+            press_ = Press::Track;
+            pageTowardsMouse();
+            window().startTimer(this, kRepeatDelayMs);
+            break;
+        default:
+            break;
+    }
+    invalidate();
+}
+
+void SuperListBox::leftDoubleClick(Point p) {
+    pressIsDoubleClick_ = true;
+    Hit hit = hitAt(p);
+    if (hit.area != Area::Row || hit.column == 0) return;
+    std::vector<ListColumn> columns = model_.columns();
+    const ListColumn& column = columns[hit.column - 1];
+    if (column.cellStyle != static_cast<int>(CellStyle::EditBox) || column.width <= 0) return;
+    if (editing_) return;  // a refused edit keeps its editor until it is settled
+    beginEdit(hit.id, hit.column);
+}
+
+void SuperListBox::leftRelease(Point p, bool) {
+    mouse_ = p;
+    Press was = std::exchange(press_, Press::None);
+    window().stopTimer(this);
+    // The second press of a double-click opens an editor; it is no second click.
+    if (was == Press::Row && !pressIsDoubleClick_) {
+        Hit hit = hitAt(p);
+        if (hit.area == Area::Row && hit.id == pressRow_) {
+            int row = model_.rowOf(pressRow_);
+            int column = hit.column == pressColumn_ ? hit.column : 0;
+            if (row && onCellClick) onCellClick(row, column);
+        }
+    }
+    pressRow_ = 0;
+    invalidate();
+}
+
+void SuperListBox::rightPress(Point p) {
+    Hit hit = hitAt(p);
+    rightPressRow_ = hit.area == Area::Row ? hit.id : 0;
+    rightPressColumn_ = hit.column;
+}
+
+void SuperListBox::rightRelease(Point p, bool) {
+    RowId pressedRow = std::exchange(rightPressRow_, 0);
+    if (!pressedRow) return;
+    Hit hit = hitAt(p);
+    if (hit.area != Area::Row || hit.id != pressedRow) return;
+    int row = model_.rowOf(pressedRow);
+    int column = hit.column == rightPressColumn_ ? hit.column : 0;
+    if (row && onRightClick) onRightClick(row, column);
+}
+
+bool SuperListBox::wheel(int delta, Point) {
+    wheelRemainder_ += delta;
+    int notches = wheelRemainder_ / WHEEL_DELTA;
+    wheelRemainder_ -= notches * WHEEL_DELTA;
+    if (notches) scrollBy(-notches * kWheelRows * model_.rowHeight());
+    return true;
+}
+
+void SuperListBox::scrollBy(int pixels) {
+    if (!model_.scrollBy(pixels)) return;
+    placeEditor();
+    // The rows moved under a resting mouse.
+    if (hovered()) mouseMove(mouse_);
+    invalidate();
+}
+
+void SuperListBox::pageTowardsMouse() {
+    SuperListBoxModel::Layout layout = model_.layout();
+    ScrollBar bar = scrollBarFor(layout);
+    int page = std::max(layout.rowHeight, layout.viewHeight - layout.rowHeight);
+    if (!bar.shown) return;
+    if (mouse_.y < bar.thumb.top) scrollBy(-page);
+    else if (mouse_.y >= bar.thumb.bottom()) scrollBy(page);
+}
+
+void SuperListBox::timer() {
+    // Holding the button on the track keeps paging until the thumb reaches the mouse.
+    if (press_ != Press::Track || !pressed()) return;
+    pageTowardsMouse();
+    window().startTimer(this, kRepeatIntervalMs);
+}
+
+// --- In-place editing ---
+
+void SuperListBox::beginEdit(RowId id, int column) {
+    if (!editor_) {
+        ElementDefinition d;
+        d.name = name() + ".editor";
+        d.kind = ElementKind::EditBox;
+        d.fontFace = style_.fontFace;
+        d.fontSize = style_.fontSize;
+        d.textColour = style_.colour;
+        d.across = Align::Near;
+        d.down = Align::Centre;
+        d.visible = false;
+        editor_ = static_cast<EditBox*>(window().createElement(d, this));
+        editor_->onEnter = [this] {
+            // A refused text stays in the editor for the user to correct.
+            if (!endEdit(true) && editing_) window().setFocus(editor_);
+        };
+        editor_->onEscape = [this] { endEdit(false); };
+        editor_->onFocusLost = [this] { editorLostFocus(); };
+    }
+    int row = model_.rowOf(id);
+    if (!row) return;
+    editing_ = true;
+    editRow_ = id;
+    editColumn_ = column;
+    editor_->setText(model_.cellText(row, column));
+    editor_->selectAll();
+    placeEditor();
+    editor_->setVisible(true);
+    window().setFocus(editor_);
+    invalidate();
+}
+
+void SuperListBox::editorLostFocus() {
+    if (!editing_ || ending_) return;
+    // A press on one of the list's rows took the focus: that press must not ask again.
+    if (!endEdit(true) && (GetKeyState(VK_LBUTTON) & 0x8000)) refusedOnPress_ = true;
+}
+
+bool SuperListBox::endEdit(bool store) {
+    if (!editing_) return true;
+    if (ending_) return false;
+    int row = model_.rowOf(editRow_);
+    if (!row) {  // another thread removed the row; there is nothing left to store into
+        closeEditor();
+        return true;
+    }
+    std::string text = editor_->text();
+    if (store && onEditEnding) {
+        ending_ = true;
+        bool accepted = onEditEnding(row, editColumn_, text);
+        ending_ = false;
+        if (!accepted) return false;
+    }
+    RowId id = editRow_;
+    int column = editColumn_;
+    closeEditor();
+    if (store) model_.setCellTextOf(id, column, text);
+    invalidate();
+    return true;
+}
+
+void SuperListBox::closeEditor() {
+    // Cleared first: hiding the editor takes its focus, which reports back here.
+    editing_ = false;
+    editRow_ = 0;
+    editColumn_ = 0;
+    if (editor_) editor_->setVisible(false);
+}
+
+void SuperListBox::placeEditor() {
+    if (!editing_ || !editor_) return;
+    int row = model_.rowOf(editRow_);
+    if (!row || row > model_.laidOutRows()) {
+        closeEditor();  // its row was deleted by the program or a reload
+        return;
+    }
+    // Out of view, the editor shrinks to nothing but keeps the focus and its text.
+    Rect cell = cellRectLocal(row, editColumn_);
+    if (cell.empty()) cell = {};
+    if (cell == editor_->bounds()) return;
+    editor_->setLeft(cell.left);
+    editor_->setTop(cell.top);
+    editor_->setWidth(cell.width);
+    editor_->setHeight(cell.height);
+}
+
+// --- Painting ---
+
+// The window's frame buffer while the list paints: fills and blends write the pixels,
+// texts go through GDI on the buffer's DC. Nothing is drawn outside `clip`.
+struct SuperListBox::Canvas {
+    std::uint32_t* pixels;
+    int stride;  // pixels per row
+    HDC dc;
+    Rect clip;
+
+    void fill(const Rect& r, std::uint32_t colour) {
+        Rect c = r.intersect(clip);
+        for (int y = c.top; y < c.bottom(); ++y) std::fill_n(pixels + y * stride + c.left, c.width, colour);
+    }
+    void blend(const std::vector<std::uint32_t>& src, int width, int height, int x, int y) {
+        Rect c = Rect{x, y, width, height}.intersect(clip);
+        for (int row = c.top; row < c.bottom(); ++row) {
+            const std::uint32_t* s = src.data() + (row - y) * width + (c.left - x);
+            std::uint32_t* d = pixels + row * stride + c.left;
+            for (int i = 0; i < c.width; ++i) d[i] = Over(s[i], d[i]);
+        }
+    }
+    // GDI writes colours with an alpha byte of 0; the list is opaque throughout.
+    void makeOpaque(const Rect& r) {
+        Rect c = r.intersect(clip);
+        for (int y = c.top; y < c.bottom(); ++y) {
+            std::uint32_t* p = pixels + y * stride + c.left;
+            for (int i = 0; i < c.width; ++i) p[i] |= 0xFF000000u;
+        }
+    }
+    // One line, vertically centred in `box` and clipped to it; cut with an ellipsis when
+    // it is too long.
+    void text(const std::string& cp936, const Rect& box, const GdiFont& font, COLORREF colour, Align across) {
+        if (cp936.empty()) return;
+        Rect visible = box.intersect(clip);
+        if (visible.empty()) return;
+        std::wstring wide = Wide(cp936);
+        int length = static_cast<int>(wide.size());
+        SelectObject(dc, font.handle);
+        SetTextColor(dc, colour);
+        SIZE size{};
+        GetTextExtentPoint32W(dc, wide.c_str(), length, &size);
+        RECT r{visible.left, visible.top, visible.right(), visible.bottom()};
+        if (size.cx <= box.width) {
+            int x = across == Align::Near     ? box.left
+                    : across == Align::Centre ? box.left + (box.width - size.cx) / 2
+                                              : box.right() - size.cx;
+            int y = box.top + (box.height - font.lineHeight) / 2;
+            ExtTextOutW(dc, x, y, ETO_CLIPPED, &r, wide.c_str(), length, nullptr);
+            return;
+        }
+        int saved = SaveDC(dc);
+        IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+        RECT whole{box.left, box.top, box.right(), box.bottom()};
+        DrawTextW(dc, wide.c_str(), length, &whole, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | DT_LEFT);
+        RestoreDC(dc, saved);
+    }
+};
+
+SuperListBox::GdiFont::~GdiFont() {
+    if (handle) DeleteObject(handle);
+}
+
+void SuperListBox::prepareFonts() {
+    if (cellFont_.handle) return;
+    auto make = [&](GdiFont& font, int size) {
+        // The kit's font lookup knows which face stands in for one that is not installed.
+        Gdiplus::FontFamily family;
+        FontFor(style_.fontFace, size).GetFamily(&family);
+        LOGFONTW logFont{};
+        family.GetFamilyName(logFont.lfFaceName);
+        logFont.lfHeight = -size;
+        logFont.lfWeight = FW_NORMAL;
+        logFont.lfCharSet = DEFAULT_CHARSET;
+        logFont.lfQuality = ANTIALIASED_QUALITY;
+        font.handle = CreateFontIndirectW(&logFont);
+        HDC dc = window().bufferDc();
+        HGDIOBJ previous = SelectObject(dc, font.handle);
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, previous);
+        font.lineHeight = metrics.tmHeight;
+    };
+    make(cellFont_, style_.fontSize);
+    // A size below the cells' lets "打开网址" fit a 60-pixel column.
+    make(buttonFont_, std::max(9, style_.fontSize - 2));
+}
+
+// A button cell's face in one of its three looks, drawn once with GDI+ (for its smooth
+// corners) and then copied into every frame.
+const std::vector<std::uint32_t>& SuperListBox::buttonFace(int width, int height, int state) {
+    if (faces_.width != width || faces_.height != height) {
+        faces_ = FaceCache{};
+        faces_.width = width;
+        faces_.height = height;
+    }
+    std::vector<std::uint32_t>& pixels = faces_.pixels[state];
+    if (!pixels.empty()) return pixels;
+    pixels.assign(static_cast<size_t>(width) * height, 0);
+    Gdiplus::Bitmap face(width, height, width * 4, PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(pixels.data()));
+    Gdiplus::Graphics g(&face);
+    g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    // Pixel centres on whole coordinates, and the edge one pixel inside the face: both
+    // GDI+ and Wine's version of it then draw every side of the border.
+    Gdiplus::GraphicsPath path;
+    RoundedRect(path, 1.0f, 1.0f, static_cast<Gdiplus::REAL>(width - 3), static_cast<Gdiplus::REAL>(height - 3), 4.0f);
+    std::uint32_t fill = state == 2 ? kButtonDown : state == 1 ? kButtonHot : kButtonFace;
+    Gdiplus::SolidBrush brush(ToGdiplusColor(fill));
+    Gdiplus::Pen edge(ToGdiplusColor(state ? kButtonEdgeHot : kButtonEdge), 1.0f);
+    g.FillPath(&brush, &path);
+    g.DrawPath(&edge, &path);
+    g.Flush(Gdiplus::FlushIntentionSync);
+    return pixels;
+}
+
+void SuperListBox::paint(Gdiplus::Graphics& g, const Rect& where) {
+    syncViewHeight();
+    placeEditor();  // rows may have moved or gone since the editor was placed
+    auto* pixels = static_cast<std::uint32_t*>(window().bufferPixels());
+    HDC dc = window().bufferDc();
+    if (!pixels || !dc) return;
+    Gdiplus::Rect shown;
+    g.GetClipBounds(&shown);
+    const Element& root = window().root();
+    Rect clip = where.intersect({shown.X, shown.Y, shown.Width, shown.Height})
+                    .intersect({0, 0, root.width(), root.height()});
+    if (clip.empty()) return;
+
+    SuperListBoxModel::Frame frame = model_.frame();
+    ScrollBar bar = scrollBarFor(frame.layout);
+    Rect rows = rowsArea(frame.layout).offset(where.left, where.top);
+
+    prepareFonts();
+    g.Flush(Gdiplus::FlushIntentionSync);
+    int saved = SaveDC(dc);
+    SetBkMode(dc, TRANSPARENT);
+    Canvas canvas{pixels, root.width(), dc, clip};
+    canvas.fill(where, kBackground);
+    canvas.clip = clip.intersect(rows);  // a row scrolled partly away stays out of the header
+    paintRows(canvas, frame, rows);
+    canvas.clip = clip;
+    paintHeader(canvas, where, frame);
+    if (bar.shown) canvas.fill(bar.track.offset(where.left, where.top), kTrack);
+    canvas.fill({where.left, where.top, where.width, 1}, kBorder);
+    canvas.fill({where.left, where.bottom() - 1, where.width, 1}, kBorder);
+    canvas.fill({where.left, where.top, 1, where.height}, kBorder);
+    canvas.fill({where.right() - 1, where.top, 1, where.height}, kBorder);
+    GdiFlush();
+    canvas.makeOpaque(where);
+    RestoreDC(dc, saved);
+
+    if (bar.shown) paintScrollBar(g, where, bar);
+}
+
+void SuperListBox::paintHeader(Canvas& canvas, const Rect& where, const SuperListBoxModel::Frame& frame) {
+    Rect band{where.left, where.top, where.width, kHeaderHeight};
+    canvas.fill(band, kHeaderBand);
+    canvas.fill({band.left, band.bottom() - 1, band.width, 1}, kBorder);
+    int x = where.left;
+    for (const ListColumn& column : frame.columns) {
+        if (column.width <= 0) continue;
+        Rect cell{x + kCellPadding, band.top, column.width - 2 * kCellPadding, kHeaderHeight - 1};
+        canvas.text(column.title, cell, cellFont_, ToColorRef(kHeaderText), AlignOf(column.titleAlign));
+        x += column.width;
+        canvas.fill({x - 1, band.top + 8, 1, kHeaderHeight - 16}, kBorder);
+        if (x >= where.right()) break;
+    }
+}
+
+void SuperListBox::paintRows(Canvas& canvas, const SuperListBoxModel::Frame& frame, const Rect& rows) {
+    int rowHeight = frame.layout.rowHeight;
+    COLORREF ink = ToColorRef(style_.colour);
+
+    // The button cell under a held left button looks pressed while the mouse stays on it.
+    RowId downRow = 0;
+    int downColumn = 0;
+    if (press_ == Press::Row && pressed() && !pressIsDoubleClick_) {
+        Hit under = hitAt(mouse_);
+        if (under.area == Area::Row && under.id == pressRow_ && under.column == pressColumn_) {
+            downRow = pressRow_;
+            downColumn = pressColumn_;
+        }
+    }
+
+    static const std::string kEmpty;
+    for (const SuperListBoxModel::VisibleRow& row : frame.rows) {
+        Rect band{rows.left, rows.top + row.top, rows.width, rowHeight};
+        if (row.number == frame.selectedRow) canvas.fill(band, kSelectedRow);
+        else if (row.id == hoverRow_) canvas.fill(band, kHoverRow);
+        else if (row.number % 2 == 0) canvas.fill(band, kAlternateRow);
+        canvas.fill({band.left, band.bottom() - 1, band.width, 1}, kRowLine);
+
+        int x = rows.left;
+        for (size_t i = 0; i < frame.columns.size() && x < rows.right(); ++i) {
+            const ListColumn& column = frame.columns[i];
+            if (column.width <= 0) continue;
+            Rect cell{x, band.top, column.width, rowHeight};
+            x += column.width;
+            const std::string& value = i < row.cells.size() ? row.cells[i] : kEmpty;
+            int number = static_cast<int>(i) + 1;
+            if (column.cellStyle != static_cast<int>(CellStyle::Button)) {
+                Rect box{cell.left + kCellPadding, cell.top, cell.width - 2 * kCellPadding, cell.height - 1};
+                canvas.text(value, box, cellFont_, ink, AlignOf(column.cellAlign));
+                continue;
+            }
+            bool down = row.id == downRow && number == downColumn;
+            bool hot = !down && press_ == Press::None && row.id == hoverRow_ && number == hoverColumn_;
+            int insetY = std::max(2, rowHeight / 7);
+            Rect face{cell.left + 2, cell.top + insetY - 1, cell.width - 4, rowHeight - 2 * insetY + 2};
+            if (face.empty()) continue;
+            canvas.blend(buttonFace(face.width, face.height, down ? 2 : hot ? 1 : 0), face.width, face.height,
+                         face.left, face.top);
+            canvas.text(value, face.offset(down ? 1 : 0, down ? 1 : 0), buttonFont_, ToColorRef(kButtonText),
+                        Align::Centre);
+        }
+    }
+}
+
+void SuperListBox::paintScrollBar(Gdiplus::Graphics& g, const Rect& where, const ScrollBar& bar) {
+    Rect thumb = bar.thumb.offset(where.left, where.top);
+    bool hot = hoverThumb_ || (press_ == Press::Thumb && pressed());
+    Gdiplus::SolidBrush fill(ToGdiplusColor(hot ? kThumbHot : kThumb));
+    Gdiplus::SmoothingMode previous = g.GetSmoothingMode();
+    g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+    Gdiplus::GraphicsPath path;
+    RoundedRect(path, static_cast<Gdiplus::REAL>(thumb.left + 3), static_cast<Gdiplus::REAL>(thumb.top + 2),
+                static_cast<Gdiplus::REAL>(thumb.width - 6), static_cast<Gdiplus::REAL>(thumb.height - 4), 4.0f);
+    g.FillPath(&fill, &path);
+    g.SetSmoothingMode(previous);
+}
 
 }  // namespace skinkit

@@ -154,8 +154,10 @@ skinkit::SkinWindow* UiThread::waitForWindow(const std::string& name, int timeou
 void MoveMouse(int x, int y) {
     int width = GetSystemMetrics(SM_CXSCREEN);
     int height = GetSystemMetrics(SM_CYSCREEN);
-    LONG dx = static_cast<LONG>((static_cast<long long>(x) * 65536 + width / 2) / width);
-    LONG dy = static_cast<LONG>((static_cast<long long>(y) * 65536 + height / 2) / height);
+    // The system maps an absolute position back with floor(d * size / 65536); rounding up
+    // here lands on the exact pixel.
+    LONG dx = static_cast<LONG>((static_cast<long long>(x) * 65536 + width - 1) / width);
+    LONG dy = static_cast<LONG>((static_cast<long long>(y) * 65536 + height - 1) / height);
     SendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, dx, dy);
     POINT now;
     if (GetCursorPos(&now) && (now.x != x || now.y != y)) {
@@ -188,7 +190,11 @@ skinkit::Rect ScreenRect(UiThread& ui, const skinkit::Element& element) {
     return ui.run([&] {
         RECT window;
         GetWindowRect(element.window().handle(), &window);
-        return element.windowRect().offset(window.left, window.top);
+        // Only the part inside every ancestor shows and takes the mouse.
+        skinkit::Rect visible = element.windowRect();
+        for (const skinkit::Element* parent = element.parent(); parent; parent = parent->parent())
+            if (parent->parent()) visible = visible.intersect(parent->windowRect());
+        return visible.offset(window.left, window.top);
     });
 }
 

@@ -74,7 +74,7 @@ void KeyDown(WORD virtualKey);
 void KeyUp(WORD virtualKey);
 void TypeText(const std::wstring& text);
 
-// The element's rectangle on the screen; its centre.
+// The visible part of the element on the screen (inside all its parents); its centre.
 skinkit::Rect ScreenRect(UiThread& ui, const skinkit::Element& element);
 POINT Centre(UiThread& ui, const skinkit::Element& element);
 

@@ -1,0 +1,15 @@
+#include "mainwindow/FieldCheck.h"
+
+#include "recordfile/RecordText.h"
+
+namespace mainwindow {
+
+bool FieldReadsBack(int column, const std::string& text) {
+    return recordfile::FieldReadsBackWhole(text, column == 10);
+}
+
+std::string FieldRefusalDetail(const std::string& fieldName) {
+    return "“" + fieldName + "”不能含有“----”或换行，除网址外也不能以“-”结尾。";
+}
+
+}  // namespace mainwindow

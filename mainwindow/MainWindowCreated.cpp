@@ -1,0 +1,85 @@
+#include <memory>
+
+#include "mainwindow/MainWindow.h"
+#include "platform/runtime/Threads.h"
+#include "platform/skinkit/FrameSkin.h"
+#include "recordfile/RecordLoader.h"
+#include "resources/PictureNames.h"
+
+namespace mainwindow {
+
+namespace {
+
+std::unique_ptr<MainWindowElements> elements;
+
+// The seven elements that move into the side panel, in this order, with their places in it.
+struct SidePanelPlace {
+    const char* element;
+    int x, y;
+};
+constexpr SidePanelPlace kSidePanelPlaces[] = {
+    {"图片框EX2", 41, 42}, {"按钮EX0", 0, 0},   {"按钮EX1", 0, 42}, {"按钮EX2", 0, 84},
+    {"按钮EX3", 0, 126},   {"按钮EX4", 0, 168}, {"msg", 31, 97},
+};
+
+void BindHandlers(MainWindowElements& e) {
+    skinkit::SkinWindow& w = e.window;
+    for (int n = 1; n <= 4; ++n) e.sideButtons[n]->onClick = [n] { OnSideButtonClick(n); };
+    e.sideButtons[0]->onClick = OnSideButton0Click;
+    for (const char* dragArea : {"addbkg", "图片框EX1"}) w.find(dragArea)->onPress = [](skinkit::Point) { OnWindowDragArea(); };
+    w.find("按钮EX_最小化")->onClick = OnMinimizeClick;
+    w.find("按钮EX_关闭")->onClick = OnCloseClick;
+    w.find("标签EX5")->onReleaseOver = [](skinkit::Point, skinkit::Element*) { OnAuthorContactClick(); };
+    w.find("标签EX8")->onReleaseOver = [](skinkit::Point, skinkit::Element*) { OnForumLinkClick(); };
+    w.find("按钮EX_添加")->onClick = OnAddRecordClick;
+    w.find("按钮EX_清空")->onClick = OnClearFormClick;
+    e.recordList.onRightClick = OnRecordListRightClick;
+    e.recordList.onCellClick = OnRecordListCellClick;
+    e.recordList.onEditEnding = OnRecordListEditEnding;
+}
+
+}  // namespace
+
+MainWindowElements::MainWindowElements(skinkit::SkinWindow& w)
+    : window(w),
+      pages(w.get<skinkit::TabControl>("选择夹EX1")),
+      sidePanel(w.get<skinkit::PictureBox>("图片框EX1")),
+      pageMarker(w.get<skinkit::PictureBox>("图片框EX2")),
+      sideButtons{&w.get<skinkit::Button>("按钮EX0"), &w.get<skinkit::Button>("按钮EX1"),
+                  &w.get<skinkit::Button>("按钮EX2"), &w.get<skinkit::Button>("按钮EX3"),
+                  &w.get<skinkit::Button>("按钮EX4")},
+      recordList(w.get<skinkit::SuperListBox>("超级列表框EX_簿藏")),
+      categoryBox(w.get<skinkit::EditBox>("编辑框_帐号类别")),
+      accountBox(w.get<skinkit::EditBox>("编辑框_帐号")),
+      passwordBox(w.get<skinkit::EditBox>("编辑框_密码")),
+      phoneBox(w.get<skinkit::EditBox>("编辑框_手机号")),
+      emailBox(w.get<skinkit::EditBox>("编辑框_邮箱")),
+      idNumberBox(w.get<skinkit::EditBox>("编辑框_身份证")),
+      nameBox(w.get<skinkit::EditBox>("编辑框_姓名")),
+      noteBox(w.get<skinkit::EditBox>("编辑框_帐号备注")),
+      webAddressBox(w.get<skinkit::EditBox>("编辑框_网址")) {}
+
+MainWindowElements& Main() { return *elements; }
+
+void OnMainWindowCreated(skinkit::SkinWindow& window) {
+    elements = std::make_unique<MainWindowElements>(window);
+    MainWindowElements& e = *elements;
+    BindHandlers(e);
+
+    // 1. The side-bar elements move into the side panel.
+    for (const SidePanelPlace& place : kSidePanelPlaces)
+        skinkit::ReparentElement(window.find(place.element), &e.sidePanel, place.x, place.y);
+    // 2. The title strip starts 20 pixels right of the side panel's width.
+    window.find("addbkg")->setLeft(e.sidePanel.width() + 20);
+    // 3. The record list's columns, row height and first refresh.
+    SetUpRecordList();
+    // 4. The first load of the accounts, on a worker thread.
+    recordfile::SetRecordList(&e.recordList);
+    runtime::StartThread(recordfile::LoadRecordsThread);
+    // 5 and 6. The embedded arrow cursor, on the window and on its skin frame.
+    const std::string cursor = skinkit::Picture::ResourceBytes(resources::kCursor);
+    window.setCursorFromBytes(cursor);
+    window.get<skinkit::FrameSkin>("窗口EX1").setCursorSet(cursor);
+}
+
+}  // namespace mainwindow

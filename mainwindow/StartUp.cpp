@@ -1,0 +1,33 @@
+#include <windows.h>
+
+#include "mainwindow/MainWindow.h"
+#include "platform/runtime/ExitRoutines.h"
+#include "platform/runtime/Files.h"
+#include "platform/runtime/WindowLoading.h"
+#include "resources/WindowDefinitions.h"
+#include "tipwindow/TipWindow.h"
+
+namespace mainwindow {
+
+namespace {
+void InitialiseRuntime() { SetCurrentDirectoryA(runtime::ExecutableDirectory().c_str()); }
+}  // namespace
+
+void InitGlobalData() {}
+
+int InitStaticData() { return 0; }
+
+int ProgramMain() {
+    InitialiseRuntime();
+    InitGlobalData();
+    runtime::RegisterExitRoutine(tipwindow::ReleaseTipTexts);
+    InitStaticData();
+    runtime::LoadFirstWindow(resources::MainWindowDefinition(), OnMainWindowCreated);
+    runtime::RunMessageLoop();
+    return 0;
+}
+
+// Nothing is asked and nothing is saved: what was not saved is lost.
+void OnCloseClick() { runtime::EndProgram(0); }
+
+}  // namespace mainwindow

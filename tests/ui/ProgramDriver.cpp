@@ -1,0 +1,111 @@
+#include "tests/ui/ProgramDriver.h"
+
+#include <windows.h>
+
+#include <chrono>
+
+#include "platform/runtime/Files.h"
+#include "recordfile/RecordCodec.h"
+#include "recordfile/RecordLoader.h"
+#include "recordfile/RecordText.h"
+#include "resources/WindowDefinitions.h"
+
+namespace uitest {
+
+std::string RecordFileFor(const Rows& accounts) {
+    return *recordfile::EncodeRecordText(recordfile::JoinRecordText(accounts, "----"), recordfile::TagKeyText);
+}
+
+std::string ReadRecordFile() { return runtime::ReadWholeFile(recordfile::RecordFilePath()); }
+
+void WriteRecordFile(const std::optional<std::string>& fileText) {
+    const std::string path = recordfile::RecordFilePath();
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileA(path.c_str());
+    if (fileText) runtime::WriteWholeFileSafely(path, *fileText);
+}
+
+ProgramWindow::ProgramWindow(const std::optional<std::string>& fileText) : ui_(SharedUiThread()) {
+    WriteRecordFile(fileText);
+    window_ = ui_.run([] {
+        auto* window = new skinkit::SkinWindow(resources::MainWindowDefinition());
+        mainwindow::OnMainWindowCreated(*window);
+        window->show();
+        return window;
+    });
+    waitForLoads();
+    ui_.waitIdle();
+}
+
+ProgramWindow::~ProgramWindow() {
+    waitForLoads();
+    recordfile::SetRecordList(nullptr);
+    while (ui_.windowExists("TipWindow")) answerTip("确定大");
+    ui_.run([&] { delete window_; });
+    ui_.waitIdle();
+}
+
+void ProgramWindow::waitForLoads() {
+    Sleep(20);  // a load just started may not have begun running
+    for (int i = 0; i < 3000 && recordfile::LoadRunning(); ++i) Sleep(5);
+    ui_.waitIdle();
+}
+
+Rows ProgramWindow::rows(int firstColumn, int lastColumn) {
+    return ui_.run([&] {
+        Rows result;
+        for (int r = 1; r <= list().GetRowCount(); ++r) {
+            std::vector<std::string> row;
+            for (int c = firstColumn; c <= lastColumn; ++c) row.push_back(list().GetCellText(r, c));
+            result.push_back(row);
+        }
+        return result;
+    });
+}
+
+int ProgramWindow::currentPage() {
+    return ui_.run([&] { return elements().pages.currentPage(); });
+}
+
+POINT ProgramWindow::cell(int row, int column) {
+    skinkit::Rect r = ui_.run([&] {
+        if (row < list().FirstVisibleRow() || list().CellRect(row, column).empty()) list().ScrollToRow(row);
+        return list().CellRect(row, column);
+    });
+    ui_.waitIdle();
+    RECT w;
+    GetWindowRect(window_->handle(), &w);
+    return {w.left + r.left + r.width / 2, w.top + r.top + r.height / 2};
+}
+
+void ProgramWindow::showPage(int page) {
+    Click(ui_, *elements().sideButtons[page]);
+}
+
+skinkit::SkinWindow* ProgramWindow::waitForTip(int timeoutMs) { return ui_.waitForWindow("TipWindow", timeoutMs); }
+
+void ProgramWindow::answerTip(const char* button) {
+    skinkit::SkinWindow* tip = waitForTip();
+    if (!tip) return;
+    Click(ui_, *tip->find(button));
+}
+
+bool ProgramWindow::MenuOpen() {
+    HWND menu = FindWindowW(L"#32768", nullptr);
+    return menu && IsWindowVisible(menu);
+}
+
+void ProgramWindow::chooseFromMenu(int row, int item, int subItem) {
+    RightClickAt(ui_, cell(row, 3));
+    for (int i = 0; i < 200 && !MenuOpen(); ++i) Sleep(10);
+    for (int i = 0; i < item; ++i) KeyPress(VK_DOWN);
+    if (subItem > 0) {
+        KeyPress(VK_RIGHT);  // opens the submenu on its first item
+        for (int i = 1; i < subItem; ++i) KeyPress(VK_DOWN);
+    }
+    KeyPress(VK_RETURN);
+    for (int i = 0; i < 200 && MenuOpen(); ++i) Sleep(10);
+    ui_.waitIdle();
+}
+
+}  // namespace uitest

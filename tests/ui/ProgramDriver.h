@@ -1,0 +1,53 @@
+#pragma once
+// Runs the program's main window inside a test, on the shared UI thread, with a Data.TXT
+// of the test's choosing beside the test program, and answers its tips and menus as a user.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "mainwindow/MainWindow.h"
+#include "tests/ui/UiDriver.h"
+
+namespace uitest {
+
+using Rows = std::vector<std::vector<std::string>>;
+
+// The file text that the program saves for these accounts (nine fields each).
+std::string RecordFileFor(const Rows& accounts);
+std::string ReadRecordFile();
+void WriteRecordFile(const std::optional<std::string>& fileText);  // nullopt: no file
+
+class ProgramWindow {
+public:
+    // Starts the main window as the program does and waits for its first load.
+    explicit ProgramWindow(const std::optional<std::string>& fileText);
+    ~ProgramWindow();
+
+    UiThread& ui() { return ui_; }
+    skinkit::SkinWindow& window() { return *window_; }
+    mainwindow::MainWindowElements& elements() { return mainwindow::Main(); }
+    skinkit::Element& element(const char* name) { return *window_->find(name); }
+    skinkit::SuperListBox& list() { return elements().recordList; }
+
+    void waitForLoads();
+    Rows rows(int firstColumn = 1, int lastColumn = 11);
+    int currentPage();
+    // The centre of a cell on the screen (scrolled into view first).
+    POINT cell(int row, int column);
+    void showPage(int page);  // by a click on its side button
+
+    // The tip window once it shows, or null.
+    skinkit::SkinWindow* waitForTip(int timeoutMs = 5000);
+    void answerTip(const char* button);  // "确定大", "确定小", "取消小"
+    // Right-clicks the row's cell and chooses a menu item by the keys of its path: the
+    // item's place in the top menu (from 1, the separator not counted) and, for the
+    // submenu, the place in it.
+    void chooseFromMenu(int row, int item, int subItem = 0);
+    static bool MenuOpen();
+
+private:
+    UiThread& ui_;
+    skinkit::SkinWindow* window_ = nullptr;
+};
+
+}  // namespace uitest

@@ -1,0 +1,20 @@
+#pragma once
+// Makes the test's UrlRecorder.exe the handler of http and https addresses for as long as
+// it lives, and reads back what the shell asked it to open.
+#include <string>
+#include <vector>
+
+namespace uitest {
+
+class UrlRecording {
+public:
+    UrlRecording();
+    ~UrlRecording();
+    // The addresses opened so far, waiting up to a few seconds for `count` of them.
+    std::vector<std::string> waitForOpened(size_t count);
+
+private:
+    std::string log_;
+};
+
+}  // namespace uitest
