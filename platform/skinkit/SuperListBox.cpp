@@ -105,6 +105,11 @@ void SuperListBox::DeleteAllRows() {
 
 std::string SuperListBox::GetCellText(int row, int column) const { return model_.cellText(row, column); }
 
+void SuperListBox::AppendRowText(int row, const std::vector<int>& columns, std::string_view separator,
+                                 std::string& out) const {
+    model_.appendRowText(row, columns, separator, out);
+}
+
 void SuperListBox::SetCellText(int row, int column, const std::string& text, bool noRedraw) {
     if (model_.setCellText(row, column, text) && !noRedraw) invalidate();
 }

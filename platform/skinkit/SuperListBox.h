@@ -43,6 +43,9 @@ public:
     void DeleteAllRows();
     // Row 0 gives the column's title; a row past the last or a bad column gives "".
     std::string GetCellText(int row, int column) const;
+    // Appends the texts of `columns` of a row to `out`, with `separator` between each two:
+    // what GetCellText would give for each, read in one go (a save reads every cell).
+    void AppendRowText(int row, const std::vector<int>& columns, std::string_view separator, std::string& out) const;
     void SetCellText(int row, int column, const std::string& text, bool noRedraw = false);
     void SelectRow(int row, bool selected);
     void DeleteSelectedRows();

@@ -67,6 +67,18 @@ std::string SuperListBoxModel::cellText(int row, int column) const {
     return column <= static_cast<int>(cells.size()) ? cells[column - 1] : std::string();
 }
 
+void SuperListBoxModel::appendRowText(int row, const std::vector<int>& columns, std::string_view separator,
+                                      std::string& out) const {
+    Guard guard(lock_);
+    const std::vector<std::string>* cells =
+        row >= 1 && row <= static_cast<int>(rows_.size()) ? &rows_[row - 1].cells : nullptr;
+    for (size_t j = 0; j < columns.size(); ++j) {
+        const int column = columns[j];
+        if (cells && column >= 1 && column <= static_cast<int>(cells->size())) out += (*cells)[column - 1];
+        if (j + 1 < columns.size()) out += separator;
+    }
+}
+
 bool SuperListBoxModel::setCellText(int row, int column, const std::string& text) {
     Guard guard(lock_);
     if (column < 1 || column > static_cast<int>(columns_.size())) return false;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace skinkit {
@@ -47,6 +48,7 @@ public:
     bool deleteAllRows();
     // Row 0 gives the column's title; anything out of range gives "".
     std::string cellText(int row, int column) const;
+    void appendRowText(int row, const std::vector<int>& columns, std::string_view separator, std::string& out) const;
     // True when the change shows: a title, or a row that is laid out and in view. Rows or
     // columns out of range change nothing.
     bool setCellText(int row, int column, const std::string& text);
