@@ -9,6 +9,7 @@
 #include "platform/runtime/Clipboard.h"
 #include "platform/skinkit/EditBox.h"
 #include "platform/skinkit/SkinWindow.h"
+#include "resources/DefinitionHelpers.h"
 #include "tests/ui/UiDriver.h"
 
 using namespace skinkit;
@@ -16,13 +17,7 @@ using namespace skinkit;
 namespace {
 
 ElementDefinition Item(const char* name, ElementKind kind, int left, int top, int width, int height) {
-    ElementDefinition d;
-    d.name = name;
-    d.kind = kind;
-    d.left = left;
-    d.top = top;
-    d.width = width;
-    d.height = height;
+    ElementDefinition d = resources::Element(name, kind, left, top, width, height);
     d.fontSize = 14;
     return d;
 }

@@ -11,6 +11,7 @@
 #include "platform/skinkit/PictureBox.h"
 #include "platform/skinkit/SkinWindow.h"
 #include "platform/skinkit/TabControl.h"
+#include "resources/DefinitionHelpers.h"
 #include "tests/ui/UiDriver.h"
 
 using namespace skinkit;
@@ -20,13 +21,7 @@ namespace {
 
 ElementDefinition Item(const char* name, ElementKind kind, int left, int top, int width, int height,
                        const char* parent = "", int page = 0) {
-    ElementDefinition d;
-    d.name = name;
-    d.kind = kind;
-    d.left = left;
-    d.top = top;
-    d.width = width;
-    d.height = height;
+    ElementDefinition d = resources::Element(name, kind, left, top, width, height);
     d.parent = parent;
     d.page = page;
     return d;

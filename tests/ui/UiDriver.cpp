@@ -98,51 +98,39 @@ void UiThread::waitIdle() {
     }
 }
 
-bool UiThread::windowExists(const std::string& name) {
+namespace {
+
+struct WindowSearch {
+    const std::string* name;
+    skinkit::SkinWindow* found = nullptr;
+};
+
+BOOL CALLBACK MatchWindow(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<WindowSearch*>(data);
+    auto* kit = skinkit::SkinWindow::FromHandle(window);
+    if (kit && !kit->destroyed() && kit->definitionName() == *search->name && IsWindowVisible(window)) {
+        search->found = kit;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+skinkit::SkinWindow* UiThread::findWindow(const std::string& name) {
     return run([&] {
-        struct Search {
-            const std::string* name;
-            bool found = false;
-        } search{&name};
-        EnumThreadWindows(
-            threadId_,
-            [](HWND window, LPARAM data) -> BOOL {
-                auto* s = reinterpret_cast<Search*>(data);
-                auto* kit = skinkit::SkinWindow::FromHandle(window);
-                if (kit && !kit->destroyed() && kit->definitionName() == *s->name && IsWindowVisible(window)) {
-                    s->found = true;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&search));
+        WindowSearch search{&name};
+        EnumThreadWindows(threadId_, MatchWindow, reinterpret_cast<LPARAM>(&search));
         return search.found;
     });
 }
 
+bool UiThread::windowExists(const std::string& name) { return findWindow(name) != nullptr; }
+
 skinkit::SkinWindow* UiThread::waitForWindow(const std::string& name, int timeoutMs) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
-        skinkit::SkinWindow* found = run([&]() -> skinkit::SkinWindow* {
-            struct Search {
-                const std::string* name;
-                skinkit::SkinWindow* found = nullptr;
-            } search{&name};
-            EnumThreadWindows(
-                threadId_,
-                [](HWND window, LPARAM data) -> BOOL {
-                    auto* s = reinterpret_cast<Search*>(data);
-                    auto* kit = skinkit::SkinWindow::FromHandle(window);
-                    if (kit && !kit->destroyed() && kit->definitionName() == *s->name && IsWindowVisible(window)) {
-                        s->found = kit;
-                        return FALSE;
-                    }
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&search));
-            return search.found;
-        });
-        if (found) {
+        if (skinkit::SkinWindow* found = findWindow(name)) {
             waitIdle();
             return found;
         }

@@ -48,6 +48,7 @@ public:
     // `timeoutMs` for it to appear. Null when none appeared.
     skinkit::SkinWindow* waitForWindow(const std::string& name, int timeoutMs = 5000);
     bool windowExists(const std::string& name);
+    skinkit::SkinWindow* findWindow(const std::string& name);
 
 private:
     void send(std::function<void()>& work);
