@@ -2,6 +2,10 @@
 // coalesced. A whole repaint of the 820x520 main window, on each of its four pages, should
 // stay under 5 ms; a burst of requests from a worker thread should cost only a handful of
 // paints on the UI thread.
+//
+// A repaint draws the whole frame and presents only the pixels that changed, so it is timed
+// both with nothing changed (drawing alone) and with changes of every size the program
+// makes: a page switch, a frame of the start page's sprite, the caret's blink.
 #include <windows.h>
 
 #include <algorithm>
@@ -14,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/skinkit/EditBox.h"
 #include "platform/skinkit/FrameSkin.h"
 #include "platform/skinkit/Graphics.h"
 #include "platform/skinkit/PictureBox.h"
@@ -75,6 +80,31 @@ Figures TimeRepaints(SkinWindow& window) {
     std::vector<long long> times;
     times.reserve(kRepaints);
     for (int i = 0; i < kRepaints; ++i) times.push_back(window.paintNow());
+    return Summarise(std::move(times));
+}
+
+// Repaints after `change`, each following one after `before` (painted, not timed), so that
+// every timed repaint has the same change to present. `changed` is the area it covers.
+template <class Before, class Change>
+Figures TimeChangedRepaints(SkinWindow& window, Before&& before, Change&& change, Rect& changed) {
+    const auto* frame = static_cast<const std::uint32_t*>(window.bufferPixels());
+    const size_t pixels = static_cast<size_t>(window.width()) * window.height();
+    std::vector<long long> times;
+    std::vector<std::uint32_t> previous;
+    for (int i = 0; i < kRepaints / 4; ++i) {
+        before();
+        window.paintNow();
+        previous.assign(frame, frame + pixels);
+        change();
+        times.push_back(window.paintNow());
+    }
+    int left = window.width(), top = window.height(), right = 0, bottom = 0;
+    for (size_t i = 0; i < pixels; ++i) {
+        if (frame[i] == previous[i]) continue;
+        int x = static_cast<int>(i % window.width()), y = static_cast<int>(i / window.width());
+        left = std::min(left, x), right = std::max(right, x + 1), top = std::min(top, y), bottom = std::max(bottom, y + 1);
+    }
+    changed = right > left ? Rect{left, top, right - left, bottom - top} : Rect{};
     return Summarise(std::move(times));
 }
 
@@ -148,8 +178,8 @@ double AverageMs(Work&& work, int samples = kSamples) {
 }
 
 // A GDI+ graphics over the window's frame buffer, set up as the window sets up its own.
-struct Canvas {
-    explicit Canvas(SkinWindow& window)
+struct GdiplusCanvas {
+    explicit GdiplusCanvas(SkinWindow& window)
         : bitmap(window.width(), window.height(), window.width() * 4, PixelFormat32bppPARGB,
                  static_cast<BYTE*>(window.bufferPixels())),
           g(&bitmap) {
@@ -178,7 +208,7 @@ void WhereTheTimeGoes(SkinWindow& window, int page) {
     auto* buffer = static_cast<std::uint32_t*>(window.bufferPixels());
 
     double clearMs = AverageMs([&] { std::fill_n(buffer, pixels, 0u); });
-    double setupMs = AverageMs([&] { Canvas canvas(window); });
+    double setupMs = AverageMs([&] { GdiplusCanvas canvas(window); });
     double presentMs = AverageMs([&] {
         POINT origin{0, 0};
         SIZE size{window.width(), window.height()};
@@ -188,7 +218,7 @@ void WhereTheTimeGoes(SkinWindow& window, int page) {
 
     std::vector<std::pair<Element*, Rect>> shown;
     CollectShown(&window.root(), {0, 0, window.width(), window.height()}, true, shown);
-    Canvas canvas(window);
+    GdiplusCanvas canvas(window);
     std::map<std::string, std::pair<int, double>> byKind;
     std::vector<std::pair<double, Element*>> byElement;
     double elementsMs = 0;
@@ -223,11 +253,14 @@ void WhereTheTimeGoes(SkinWindow& window, int page) {
 void SkinAlternatives(SkinWindow& window, const Picture& skin) {
     const int w = window.width(), h = window.height();
     auto* buffer = static_cast<std::uint32_t*>(window.bufferPixels());
-    Canvas canvas(window);
+    GdiplusCanvas canvas(window);
     Gdiplus::Bitmap& frame = skin.frame(0);
     std::printf("skin picture: %dx%d\n", skin.width(), skin.height());
 
-    std::printf("skin: DrawImage stretched to 820x520 (as painted now): %.3f ms\n",
+    Canvas kit{buffer, w, h, {0, 0, w, h}};
+    std::printf("skin: the kit's DrawPicture onto the buffer's canvas (as painted now): %.3f ms\n",
+                AverageMs([&] { DrawPicture(kit, skin, 0, {0, 0, w, h}); }));
+    std::printf("skin: GDI+ DrawImage stretched to 820x520: %.3f ms\n",
                 AverageMs([&] { canvas.g.DrawImage(&frame, 0, 0, w, h); }));
     canvas.g.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
     std::printf("skin: the same with CompositingModeSourceCopy: %.3f ms\n",
@@ -266,7 +299,7 @@ void SkinAlternatives(SkinWindow& window, const Picture& skin) {
 // A label's text drawn with each text rendering hint, and the drawing of a cached picture
 // of the same text instead.
 void TextAlternatives(SkinWindow& window, Element& label) {
-    Canvas canvas(window);
+    GdiplusCanvas canvas(window);
     Rect where = label.windowRect();
     std::wstring text = Wide(label.text());
     text.erase(std::remove(text.begin(), text.end(), L'\r'), text.end());
@@ -282,7 +315,7 @@ void TextAlternatives(SkinWindow& window, Element& label) {
     struct Hint {
         Gdiplus::TextRenderingHint hint;
         const char* name;
-    } hints[] = {{Gdiplus::TextRenderingHintAntiAliasGridFit, "AntiAliasGridFit (as painted now)"},
+    } hints[] = {{Gdiplus::TextRenderingHintAntiAliasGridFit, "AntiAliasGridFit (as a label's text is first drawn)"},
                  {Gdiplus::TextRenderingHintAntiAlias, "AntiAlias"},
                  {Gdiplus::TextRenderingHintSingleBitPerPixelGridFit, "SingleBitPerPixelGridFit"},
                  {Gdiplus::TextRenderingHintSystemDefault, "SystemDefault"}};
@@ -303,6 +336,12 @@ void TextAlternatives(SkinWindow& window, Element& label) {
     std::printf("text: DrawImage of the same text drawn once into a %dx%d picture: %.3f ms\n", where.width,
                 where.height, AverageMs([&] { canvas.g.DrawImage(&cached, where.left, where.top, where.width,
                                                                  where.height); }));
+    Canvas kit{static_cast<std::uint32_t*>(window.bufferPixels()), window.width(), window.height(),
+               {0, 0, window.width(), window.height()}};
+    TextPicture picture;
+    picture.draw(canvas.g, kit, label.text(), where, label.textStyle());
+    std::printf("text: the kit's TextPicture, drawn once and then copied (as painted now): %.3f ms\n",
+                AverageMs([&] { picture.draw(canvas.g, kit, label.text(), where, label.textStyle()); }));
 }
 
 // A picture's first frame as premultiplied pixels, one row after another.
@@ -361,8 +400,11 @@ void PictureAlternatives(SkinWindow& window, PictureBox& box) {
     std::printf("picture %s: %dx%d drawn into %dx%d, opaque: %s\n", name.c_str(), picture->width(), picture->height(),
                 where.width, where.height, opaque ? "yes" : "no");
 
-    Canvas canvas(window);
-    std::printf("picture %s: GDI+ DrawImage (as painted now): %.3f ms\n", name.c_str(), AverageMs([&] {
+    GdiplusCanvas canvas(window);
+    Canvas kit{static_cast<std::uint32_t*>(window.bufferPixels()), window.width(), window.height(), all};
+    std::printf("picture %s: the kit's DrawPicture onto the buffer's canvas (as painted now): %.3f ms\n", name.c_str(),
+                AverageMs([&] { DrawPicture(kit, *picture, 0, where); }));
+    std::printf("picture %s: GDI+ DrawImage: %.3f ms\n", name.c_str(), AverageMs([&] {
                     canvas.g.DrawImage(&picture->frame(0), where.left, where.top, where.width, where.height);
                 }));
     canvas.g.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
@@ -409,9 +451,9 @@ void PictureAlternatives(SkinWindow& window, PictureBox& box) {
 // An edit box's two opaque rectangles (border, then white inside), each way.
 void FillAlternatives(SkinWindow& window, Element& box) {
     Rect where = box.windowRect();
-    Canvas canvas(window);
+    GdiplusCanvas canvas(window);
     Gdiplus::SolidBrush border(Gdiplus::Color(255, 160, 160, 160)), white(Gdiplus::Color(255, 255, 255, 255));
-    std::printf("fill: edit box %dx%d, GDI+ FillRectangle twice (as painted now): %.3f ms\n", where.width, where.height,
+    std::printf("fill: edit box %dx%d, GDI+ FillRectangle twice: %.3f ms\n", where.width, where.height,
                 AverageMs([&] {
                     canvas.g.FillRectangle(&border, where.left, where.top, where.width, where.height);
                     canvas.g.FillRectangle(&white, where.left + 1, where.top + 1, where.width - 2, where.height - 2);
@@ -424,6 +466,11 @@ void FillAlternatives(SkinWindow& window, Element& box) {
                     for (int y = where.top + 1; y < where.bottom() - 1; ++y)
                         std::fill_n(buffer + static_cast<size_t>(y) * window.width() + where.left + 1,
                                     where.width - 2, 0xFFFFFFFFu);
+                }));
+    Canvas kit{buffer, window.width(), window.height(), {0, 0, window.width(), window.height()}};
+    std::printf("fill: the kit's frameRect and fillRect (as painted now): %.3f ms\n", AverageMs([&] {
+                    kit.frameRect(where, {160, 160, 160});
+                    kit.fillRect({where.left + 1, where.top + 1, where.width - 2, where.height - 2}, {255, 255, 255});
                 }));
 }
 
@@ -498,9 +545,42 @@ int main() {
         }
         Figures f = TimeRepaints(window);
         allUnder5 = allUnder5 && f.maxMs < 5.0;
-        std::printf("page %d: repaint of the %dx%d window with %d elements shown: avg %.2f ms, median %.2f ms, "
-                    "max %.2f ms\n",
+        std::printf("page %d: repaint of the %dx%d window with %d elements shown, nothing changed: avg %.2f ms, "
+                    "median %.2f ms, max %.2f ms\n",
                     page, window.width(), window.height(), ShownElements(window), f.averageMs, f.medianMs, f.maxMs);
+    }
+
+    // Repaints that present a change, with the area the change covers.
+    for (int page = 1; page <= tabs.pageCount(); ++page) {
+        int other = page == 1 ? 2 : 1;
+        Rect changed;
+        Figures f = TimeChangedRepaints(window, [&] { tabs.setCurrentPage(other); }, [&] { tabs.setCurrentPage(page); },
+                                        changed);
+        allUnder5 = allUnder5 && f.maxMs < 5.0;
+        std::printf("page %d: repaint after switching to it from page %d (%dx%d changed): avg %.2f ms, median %.2f ms, "
+                    "max %.2f ms\n",
+                    page, other, changed.width, changed.height, f.averageMs, f.medianMs, f.maxMs);
+    }
+    {
+        tabs.setCurrentPage(1);
+        auto& sprite = window.get<PictureBox>("图片框_小精灵");
+        Rect changed;
+        Figures f = TimeChangedRepaints(window, [&] { sprite.timer(); }, [&] { sprite.timer(); }, changed);
+        allUnder5 = allUnder5 && f.maxMs < 5.0;
+        std::printf("page 1: repaint for the next frame of the sprite (%dx%d changed): avg %.2f ms, median %.2f ms, "
+                    "max %.2f ms\n",
+                    changed.width, changed.height, f.averageMs, f.medianMs, f.maxMs);
+    }
+    {
+        tabs.setCurrentPage(3);
+        auto& box = window.get<EditBox>("编辑框_帐号");
+        window.setFocus(&box);
+        Rect changed;
+        Figures f = TimeChangedRepaints(window, [&] { box.timer(); }, [&] { box.timer(); }, changed);
+        allUnder5 = allUnder5 && f.maxMs < 5.0;
+        std::printf("page 3: repaint for the caret's blink (%dx%d changed): avg %.2f ms, median %.2f ms, max %.2f ms\n",
+                    changed.width, changed.height, f.averageMs, f.medianMs, f.maxMs);
+        window.setFocus(nullptr);
     }
     std::printf("every repaint under 5 ms: %s\n", allUnder5 ? "yes" : "no");
 

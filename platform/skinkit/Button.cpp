@@ -16,17 +16,18 @@ bool Button::highlighted() const {
 }
 
 void Button::paint(Gdiplus::Graphics& g, const Rect& where) {
+    Canvas canvas = CanvasFor(g, *this);
     const Picture* skin = highlighted() && hot_ ? hot_.get() : normal_.get();
-    if (skin) DrawPicture(g, *skin, 0, where);
+    if (skin) DrawPicture(canvas, *skin, 0, where);
     if (picture_) {
         Rect centred{where.left + (where.width - picture_->width()) / 2, where.top + (where.height - picture_->height()) / 2,
                      picture_->width(), picture_->height()};
-        DrawPicture(g, *picture_, 0, centred);
+        DrawPicture(canvas, *picture_, 0, centred);
     }
     TextStyle style = style_;
     style.across = Align::Centre;
     style.down = Align::Centre;
-    DrawText(g, text_, where, style);
+    caption_.draw(g, canvas, text_, where, style);
 }
 
 }  // namespace skinkit

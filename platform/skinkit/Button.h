@@ -21,6 +21,7 @@ private:
     std::shared_ptr<Picture> normal_;
     std::shared_ptr<Picture> hot_;
     std::shared_ptr<Picture> picture_;
+    TextPicture caption_;
 };
 
 }  // namespace skinkit

@@ -17,6 +17,7 @@ const Colour kBorder{171, 173, 179};
 const Colour kFocusedBorder{86, 157, 229};
 const Colour kSelection{51, 153, 255};
 const Colour kSelectedText{255, 255, 255};
+const Colour kBackground{255, 255, 255};
 
 bool KeyIsDown(int virtualKey) { return GetKeyState(virtualKey) < 0; }
 
@@ -574,11 +575,11 @@ void EditBox::paint(Gdiplus::Graphics& g, const Rect& where) {
     scrollToCaret();  // the box may have been resized
     bool focus = focused();
 
-    Gdiplus::SolidBrush border(ToGdiplus(focus ? kFocusedBorder : kBorder));
-    g.FillRectangle(&border, where.left, where.top, where.width, where.height);
-    Gdiplus::SolidBrush white(Gdiplus::Color(255, 255, 255, 255));
-    Gdiplus::Rect inside(where.left + 1, where.top + 1, where.width - 2, where.height - 2);
-    g.FillRectangle(&white, inside);
+    Canvas canvas = CanvasFor(g, *this);
+    canvas.frameRect(where, focus ? kFocusedBorder : kBorder);
+    canvas.fillRect({where.left + 1, where.top + 1, where.width - 2, where.height - 2}, kBackground);
+    // An empty box without a caret is only its frame; its clip need not be touched.
+    if (shown_.empty() && !(focus && caretOn_)) return;
 
     Gdiplus::Region outerClip;
     g.GetClip(&outerClip);

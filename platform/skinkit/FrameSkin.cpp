@@ -19,7 +19,9 @@ FrameSkin::FrameSkin(SkinWindow& window, const ElementDefinition& definition)
     : Element(window, CoveringTheWindow(window, definition)), skin_(Picture::FromResource(definition.skin.normal)) {}
 
 void FrameSkin::paint(Gdiplus::Graphics& g, const Rect& where) {
-    if (skin_) DrawPicture(g, *skin_, 0, where);
+    if (!skin_) return;
+    Canvas canvas = CanvasFor(g, *this);
+    DrawPicture(canvas, *skin_, 0, where);
 }
 
 void FrameSkin::setCursorSet(const std::string& curBytes) {

@@ -16,9 +16,11 @@ Colour Label::currentColour() const {
 }
 
 void Label::paint(Gdiplus::Graphics& g, const Rect& where) {
+    if (text_.empty()) return;
     TextStyle style = style_;
     style.colour = currentColour();
-    DrawText(g, text_, where, style);
+    Canvas canvas = CanvasFor(g, *this);
+    picture_.draw(g, canvas, text_, where, style);
 }
 
 }  // namespace skinkit

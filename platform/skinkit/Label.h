@@ -23,6 +23,7 @@ private:
     bool pressesPassThrough_;
     bool linkColours_;
     Colour linkHotColour_;
+    TextPicture picture_;  // the text as last drawn
 };
 
 }  // namespace skinkit

@@ -17,12 +17,13 @@ PictureBox::~PictureBox() { window().stopTimer(this); }
 
 void PictureBox::paint(Gdiplus::Graphics& g, const Rect& where) {
     if (!picture_) return;
+    Canvas canvas = CanvasFor(g, *this);
     if (naturalSize_) {
         Rect centred{where.left + (where.width - picture_->width()) / 2,
                      where.top + (where.height - picture_->height()) / 2, picture_->width(), picture_->height()};
-        DrawPicture(g, *picture_, frame_, centred);
+        DrawPicture(canvas, *picture_, frame_, centred);
     } else {
-        DrawPicture(g, *picture_, frame_, where, keepProportions_);
+        DrawPicture(canvas, *picture_, frame_, where, keepProportions_);
     }
 }
 

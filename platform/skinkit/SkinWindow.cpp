@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/skinkit/ElementFactory.h"
 #include "platform/skinkit/FrameSkin.h"
@@ -69,6 +70,26 @@ HCURSOR CursorFromFileBytes(const std::string& bytes) {
     return reinterpret_cast<HCURSOR>(CreateIconFromResourceEx(reinterpret_cast<PBYTE>(image.data()),
                                                               static_cast<DWORD>(image.size()), FALSE, 0x00030000,
                                                               0, 0, LR_DEFAULTCOLOR));
+}
+
+// The smallest rectangle holding every pixel of `frame` that differs from `previous`, which
+// is brought up to date.
+Rect ChangedArea(const std::uint32_t* frame, std::uint32_t* previous, int width, int height) {
+    int left = width, right = 0, top = height, bottom = 0;
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* now = frame + static_cast<size_t>(y) * width;
+        std::uint32_t* before = previous + static_cast<size_t>(y) * width;
+        if (std::memcmp(now, before, static_cast<size_t>(width) * 4) == 0) continue;
+        int first = 0, last = width - 1;
+        while (now[first] == before[first]) ++first;
+        while (now[last] == before[last]) --last;
+        std::copy(now + first, now + last + 1, before + first);
+        left = std::min(left, first);
+        right = std::max(right, last + 1);
+        top = std::min(top, y);
+        bottom = y + 1;
+    }
+    return right > left ? Rect{left, top, right - left, bottom - top} : Rect{};
 }
 
 }  // namespace
@@ -246,14 +267,45 @@ long long SkinWindow::paintNow() {
         g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
         paintElement(g, root_, {0, 0, definition_.width, definition_.height});
     }
-    POINT origin{0, 0};
-    SIZE size{definition_.width, definition_.height};
-    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    UpdateLayeredWindow(hwnd_, nullptr, nullptr, &size, bufferDc_, &origin, 0, &blend, ULW_ALPHA);
+    present();
     ++paintCount_;
     QueryPerformanceCounter(&end);
     QueryPerformanceFrequency(&frequency);
     return (end.QuadPart - start.QuadPart) * 1000000 / frequency.QuadPart;
+}
+
+// Under Wine a present costs over 2 ms however little it covers, and more the more it
+// covers: only the pixels that changed since the last present go, and nothing when none
+// did. After the system has moved, sized or minimised the window the whole frame goes
+// again, so that the screen never keeps a part of an older one.
+void SkinWindow::present() {
+    const int width = definition_.width, height = definition_.height;
+    const auto* frame = static_cast<const std::uint32_t*>(bufferBits_);
+    RECT place{};
+    GetWindowRect(hwnd_, &place);
+    bool whole = presented_.size() != static_cast<size_t>(width) * height || !EqualRect(&place, &presentedPlace_);
+    Rect changed;
+    if (whole) {
+        presented_.assign(frame, frame + static_cast<size_t>(width) * height);
+        changed = {0, 0, width, height};
+    } else {
+        changed = ChangedArea(frame, presented_.data(), width, height);
+        if (changed.empty()) return;
+    }
+    POINT origin{0, 0};
+    SIZE size{width, height};
+    BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    RECT dirty{changed.left, changed.top, changed.right(), changed.bottom()};
+    UPDATELAYEREDWINDOWINFO info{};
+    info.cbSize = sizeof info;
+    info.psize = &size;
+    info.hdcSrc = bufferDc_;
+    info.pptSrc = &origin;
+    info.pblend = &blend;
+    info.dwFlags = ULW_ALPHA;
+    info.prcDirty = whole ? nullptr : &dirty;
+    if (UpdateLayeredWindowIndirect(hwnd_, &info)) GetWindowRect(hwnd_, &presentedPlace_);
+    else presented_.clear();  // what is on screen is unknown: the next present is whole
 }
 
 Element* SkinWindow::hitTest(Element* element, Point p, const Rect& clip) const {

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -108,6 +109,7 @@ private:
     bool onKeyDown(WPARAM key);
     void setHovered(Element* element);
     void createBuffer();
+    void present();
 
     WindowDefinition definition_;
     HWND hwnd_ = nullptr;
@@ -120,6 +122,9 @@ private:
     HBITMAP buffer_ = nullptr;
     HGDIOBJ previousBitmap_ = nullptr;
     void* bufferBits_ = nullptr;
+    // The frame last presented, so that a paint presents only the pixels it changed.
+    std::vector<std::uint32_t> presented_;
+    RECT presentedPlace_{};
     std::atomic<bool> paintPending_{false};
     int paintCount_ = 0;
 
