@@ -26,7 +26,14 @@ start_wine() {
     fi
     # With no window manager on the virtual display, Wine waits two seconds for one to
     # withdraw every "managed" window that closes; unmanaged windows close at once.
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+    if [ -n "$xvfb_pid" ]; then managed=N; else managed=Y; fi
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d "$managed" /f >/dev/null 2>&1 || true
+    # Wine's own dialog and menu fonts have no Chinese characters; as on Windows, they are
+    # linked to a face that has them (the program draws its own windows with such a face).
+    for face in Tahoma "MS Shell Dlg" "MS Shell Dlg 2" "Microsoft Sans Serif" "Segoe UI"; do
+        wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$face" \
+            /t REG_MULTI_SZ /d 'wqy-microhei.ttc,WenQuanYi Micro Hei' /f >/dev/null 2>&1 || true
+    done
 }
 
 stop_session() {
