@@ -231,6 +231,42 @@ TEST_F(SkinKit, PressOnADragAreaMovesTheWindow) {
     EXPECT_EQ(still.left, after.left);
 }
 
+TEST(SkinKitPictures, AnimatedPicturesAdvanceByTheirOwnDelaysAndRepeat) {
+    uitest::UiThread& ui = uitest::SharedUiThread();
+    WindowDefinition d = TestWindow("Animated");
+    d.elements[5].picture = "SPRITE_GIF";
+    d.elements[5].animate = true;
+    SkinWindow* window = ui.run([&] {
+        auto* w = new SkinWindow(d);
+        w->show();
+        return w;
+    });
+    auto& sprite = static_cast<PictureBox&>(*window->find("panel"));
+    const Picture* picture = sprite.picture();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->frameCount(), 7);
+    EXPECT_EQ(picture->frameDelayMs(0), 50);
+    for (int frame = 1; frame < 7; ++frame) EXPECT_EQ(picture->frameDelayMs(frame), 80);
+
+    // It runs by itself: within a second it has moved on (seven frames take 530 ms).
+    int first = ui.run([&] { return sprite.currentFrame(); });
+    bool moved = false;
+    for (int i = 0; i < 100 && !moved; ++i) {
+        Sleep(10);
+        moved = ui.run([&] { return sprite.currentFrame(); }) != first;
+    }
+    EXPECT_TRUE(moved);
+    // And each timer step shows the next frame, the seventh followed by the first.
+    ui.run([&] {
+        int start = sprite.currentFrame();
+        for (int step = 1; step <= 7; ++step) {
+            sprite.timer();
+            EXPECT_EQ(sprite.currentFrame(), (start + step) % 7);
+        }
+    });
+    ui.run([&] { delete window; });
+}
+
 TEST(SkinKitKeys, EscClosesUnlessTheDefinitionSaysNoAndEnterDoesNothing) {
     uitest::UiThread& ui = uitest::SharedUiThread();
     for (bool escCloses : {true, false}) {
