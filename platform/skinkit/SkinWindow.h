@@ -112,7 +112,7 @@ private:
     void present();
 
     WindowDefinition definition_;
-    HWND hwnd_ = nullptr;
+    std::atomic<HWND> hwnd_{nullptr};  // read by requestPaint from any thread
     std::unique_ptr<Element> rootOwner_;
     Element* root_ = nullptr;
     std::vector<std::unique_ptr<Element>> elements_;
