@@ -19,6 +19,9 @@ bool SaveRecordList() {
 void OnDeleteRecord() {
     int answer = tipwindow::ShowTip("提示：", "确定要删除吗？", "删除后无法恢复！", tipwindow::kTipIconInformation, 1, 0);
     if (answer != tipwindow::kTipOk) return;
+    // A load that is filling the list finishes first, so the delete and its save work on
+    // the whole list.
+    recordfile::WaitForLoadsToFinish();
     skinkit::SuperListBox& list = Main().recordList;
     list.DeleteSelectedRows();
     const int rows = list.GetRowCount();
