@@ -109,11 +109,12 @@ double BestTime(Work work) {
     return best;
 }
 
-// What the runtime's event processing costs per call when nothing is waiting.
+// What the codec's event processing costs per byte when nothing is waiting.
 double PendingEventsCallNanoseconds() {
     constexpr int kCalls = 10'000'000;
     double seconds = BestTime([] {
-        for (int i = 0; i < kCalls; ++i) runtime::ProcessPendingEvents();
+        runtime::PendingEventsPump events;
+        for (int i = 0; i < kCalls; ++i) events.afterStep();
     });
     return seconds / kCalls * 1e9;
 }

@@ -10,7 +10,7 @@
 #include "platform/runtime/Files.h"
 #include "recordfile/RecordCodec.h"
 #include "recordfile/RecordText.h"
-#include "tests/ui/UiDriver.h"
+#include "tests/ui/ProgramDriver.h"
 
 namespace {
 
@@ -19,10 +19,6 @@ std::string ProgramPath() {
     std::string path = "Z:" ACCOUNT_KEEPER_EXE;
     std::replace(path.begin(), path.end(), '/', '\\');
     return path;
-}
-
-std::string FileTextOf(const std::vector<std::vector<std::string>>& accounts) {
-    return *recordfile::EncodeRecordText(recordfile::JoinRecordText(accounts, "----"), recordfile::TagKeyText);
 }
 
 std::vector<std::vector<std::string>> Accounts(int count) {
@@ -117,7 +113,7 @@ private:
 };
 
 TEST(Program, EveryWayOfClosingEndsWithExitCodeZeroAndSavesNothing) {
-    const std::string file = FileTextOf(Accounts(3));
+    const std::string file = uitest::RecordFileFor(Accounts(3));
     enum Way { kCloseButton, kEscape, kAltF4 };
     for (Way way : {kCloseButton, kEscape, kAltF4}) {
         RunningProgram program(file);
@@ -144,7 +140,7 @@ TEST(Program, ASaveCutShortLeavesTheOldFileWhole) {
         recordfile::JoinRecordText(std::vector<std::vector<std::string>>(accounts.begin() + 1, accounts.end()), "----");
     // The last delay lets the save finish: it shows that the steps above really delete and save.
     for (int delayMs : {0, 40, 120, 3000}) {
-        RunningProgram program(FileTextOf(accounts));
+        RunningProgram program(uitest::RecordFileFor(accounts));
         Sleep(1500);  // the load
         program.focus();
         program.click(35, 115);  // the record list's page

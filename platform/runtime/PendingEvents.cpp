@@ -25,11 +25,6 @@ long long IntervalInCounts() {
     return counts;
 }
 
-// Reading the clock costs little, but much more than an XOR and a table lookup; it is
-// read once every few hundred calls, which the codec gets through in well under a
-// microsecond.
-constexpr int kCallsPerClockRead = 256;
-
 }  // namespace
 
 void ProcessPendingEventsNow() {
@@ -43,12 +38,15 @@ void ProcessPendingEventsNow() {
     lastRound = Now();
 }
 
-namespace detail {
-void ProcessPendingEventsIfDue() {
-    callsUntilClockRead.store(kCallsPerClockRead, std::memory_order_relaxed);
-    if (Now() - lastRound < IntervalInCounts()) return;
-    ProcessPendingEventsNow();
+void ProcessPendingEvents() {
+    if (Now() - lastRound >= IntervalInCounts()) ProcessPendingEventsNow();
 }
-}  // namespace detail
+
+void ProcessPendingEventsUntil(const std::function<bool()>& finished) {
+    while (!finished()) {
+        ProcessPendingEventsNow();
+        Sleep(1);
+    }
+}
 
 }  // namespace runtime

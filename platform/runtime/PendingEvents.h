@@ -1,53 +1,39 @@
 #pragma once
-#include <atomic>
+#include <functional>
 
 namespace runtime {
 
 // Handles every window message waiting for the calling thread and returns when none is
 // left or when the next one is the quit message, which stays waiting.
-//
-// A look at the message queue costs about 35 microseconds under Wine, so callers that
-// work through large data byte by byte may call this for every byte: a call that comes
-// less than `kPendingEventsInterval` milliseconds after the last real round returns at
-// once. The windows stay just as responsive.
-inline void ProcessPendingEvents();
-
-// The same without the time check: always looks at the queue.
 void ProcessPendingEventsNow();
+
+// The same, but returns at once when the calling thread looked at its queue less than
+// kPendingEventsIntervalMs ago: a look costs about 35 microseconds under Wine.
+void ProcessPendingEvents();
 
 inline constexpr unsigned kPendingEventsIntervalMs = 2;
 
-namespace detail {
-// Calls left before the clock is read again. Shared by all threads: a plain load and
-// store (no locked instruction, no thread-local lookup, which costs a function call with
-// MinGW), so the common call costs a nanosecond or so. Whichever thread reaches zero
-// reads the clock and looks at its own queue when its own interval has passed.
-inline std::atomic<int> callsUntilClockRead{0};
-void ProcessPendingEventsIfDue();
-}  // namespace detail
-
-inline void ProcessPendingEvents() {
-    int left = detail::callsUntilClockRead.load(std::memory_order_relaxed);
-    if (left > 0) {
-        detail::callsUntilClockRead.store(left - 1, std::memory_order_relaxed);
-        return;
-    }
-    detail::ProcessPendingEventsIfDue();
-}
-
-// The same for a loop that works through large data step by step on one thread: its
-// countdown lives in the loop (in a register), so a step costs a fraction of a nanosecond.
+// Event processing for a loop that works through large data step by step (the record
+// file's codec, once per byte). Its countdown lives in the loop, so a step costs a
+// fraction of a nanosecond; every few hundred steps it calls ProcessPendingEvents.
+// The windows stay just as responsive as with a look after every step.
 class PendingEventsPump {
 public:
     void afterStep() {
         if (--stepsLeft_ > 0) return;
         stepsLeft_ = kStepsPerClockRead;
-        detail::ProcessPendingEventsIfDue();
+        ProcessPendingEvents();
     }
 
 private:
+    // Reading the clock costs much more than a step of the codec; a few hundred steps take
+    // well under a microsecond.
     static constexpr int kStepsPerClockRead = 256;
     int stepsLeft_ = 1;  // the first step looks at once
 };
+
+// Keeps handling the calling thread's events until `finished` says so (waiting for a load
+// or a write without freezing the windows).
+void ProcessPendingEventsUntil(const std::function<bool()>& finished);
 
 }  // namespace runtime

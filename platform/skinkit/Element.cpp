@@ -48,7 +48,7 @@ Point Element::toLocal(Point inWindow) const {
 void Element::setVisible(bool visible) {
     if (visible_ == visible) return;
     visible_ = visible;
-    window_.elementHidden(this);
+    window_.shownElementsChanged();
     invalidate();
 }
 

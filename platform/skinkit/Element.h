@@ -10,10 +10,6 @@
 #include "platform/skinkit/Graphics.h"
 #include "platform/skinkit/WindowDefinition.h"
 
-namespace Gdiplus {
-class Graphics;
-}
-
 namespace skinkit {
 
 class SkinWindow;

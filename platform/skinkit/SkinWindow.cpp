@@ -325,7 +325,7 @@ Element* SkinWindow::elementAt(Point p) const {
     return hitTest(root_, p, {0, 0, definition_.width, definition_.height});
 }
 
-void SkinWindow::elementHidden(Element*) {
+void SkinWindow::shownElementsChanged() {
     if (focused_ && !focused_->isShown()) setFocus(nullptr);
     if (hovered_ && !hovered_->isShown()) setHovered(nullptr);
     if (leftPressed_ && !leftPressed_->isShown()) leftPressed_ = nullptr;

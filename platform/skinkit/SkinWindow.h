@@ -91,8 +91,8 @@ public:
     // The element under a point of the window, or null.
     Element* elementAt(Point inWindow) const;
 
-    // Kit internals.
-    void elementHidden(Element* element);
+    // Kit internals: focus, hover and presses let go of elements that no longer show.
+    void shownElementsChanged();
 
 private:
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);

@@ -10,7 +10,7 @@ TabControl::TabControl(SkinWindow& window, const ElementDefinition& definition)
 void TabControl::setCurrentPage(int page) {
     if (page < 1 || page > pageCount_ || page == currentPage_) return;
     currentPage_ = page;
-    window().elementHidden(this);  // whatever was focused or hovered on the old page lets go
+    window().shownElementsChanged();  // whatever was focused or hovered on the old page lets go
     invalidate();
 }
 
