@@ -159,7 +159,7 @@ int main() {
             Sleep(5);
             Pump();
             double start = Now();
-            saved = recordfile::SaveListToFile(list, path, columns, "----");
+            saved = recordfile::SaveListToFile(list, path, columns, "----").outcome == recordfile::SaveResult::Written;
             saveTime = Now() - start;
             Pump();
             saveGap = largestGap;
@@ -167,7 +167,7 @@ int main() {
         bool same = recordfile::DecodeRecordText(runtime::ReadWholeFile(path), recordfile::TagKeyText) == recordText;
         std::printf("  save (SaveListToFile):               %8.0f ms%s\n", saveTime * 1e3,
                     saved && same ? "" : "  (FILE DIFFERS)");
-        std::printf("  largest gap in UI events during it:  %8.1f ms\n", saveGap * 1e3);
+        std::printf("  largest gap in UI events during it:  %8.1f ms (target: at most 50 ms)\n", saveGap * 1e3);
 
         double paintMax = 0, paintSum = 0;
         for (int step = 0; step < 50; ++step) {

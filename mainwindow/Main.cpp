@@ -4,5 +4,7 @@
 #include "platform/runtime/ExitRoutines.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    runtime::EndProgram(mainwindow::ProgramMain());
+    const int exitCode = mainwindow::ProgramMain();
+    runtime::EndProgram(exitCode);
+    return exitCode;
 }

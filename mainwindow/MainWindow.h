@@ -10,6 +10,8 @@
 #include "platform/skinkit/SkinWindow.h"
 #include "platform/skinkit/SuperListBox.h"
 #include "platform/skinkit/TabControl.h"
+#include "recordfile/RecordLoader.h"
+#include "recordfile/RecordSaver.h"
 
 namespace mainwindow {
 
@@ -72,6 +74,11 @@ void OnDeleteRecord();
 void OnSaveRecords();
 void OnReload();
 void OnAddRecordMenu();
+
+// What the user is told about loading and saving the record file.
+void ReportSave(const recordfile::SaveResult& result);
+void ReportLoad(recordfile::LoadFinding finding);
+void OnRecordsLoaded(recordfile::LoadFinding finding);  // on the load's thread
 
 // Copy commands.
 void OnCopyAccountAndPassword();

@@ -75,6 +75,7 @@ void OnMainWindowCreated(skinkit::SkinWindow& window) {
     SetUpRecordList();
     // 4. The first load of the accounts, on a worker thread.
     recordfile::SetRecordList(&e.recordList);
+    recordfile::SetLoadFinishedHandler(OnRecordsLoaded);
     runtime::StartThread(recordfile::LoadRecordsThread);
     // 5 and 6. The embedded arrow cursor, on the window and on its skin frame.
     const std::string cursor = skinkit::Picture::ResourceBytes(resources::kCursor);

@@ -1,4 +1,5 @@
 #include "mainwindow/MainWindow.h"
+#include "platform/runtime/BackgroundWork.h"
 #include "platform/runtime/Texts.h"
 #include "platform/runtime/Threads.h"
 #include "recordfile/RecordLoader.h"
@@ -9,21 +10,31 @@ namespace mainwindow {
 
 namespace {
 
-bool SaveRecordList() {
+// Saves the list and tells the user when it could not. Until the user has been told, the
+// save keeps the program from ending.
+void SaveRecordList() {
     static const std::vector<int> columns(recordfile::RecordFieldColumns.begin(), recordfile::RecordFieldColumns.end());
-    return recordfile::SaveListToFile(Main().recordList, recordfile::RecordFilePath(), columns, "----");
+    runtime::BackgroundWork saving(runtime::WorkKind::Save);
+    ReportSave(recordfile::SaveListToFile(Main().recordList, recordfile::RecordFilePath(), columns, "----"));
 }
 
 }  // namespace
 
 void OnDeleteRecord() {
+    skinkit::SuperListBox& list = Main().recordList;
+    // The row that the user confirms is the one the menu was opened over; a click while
+    // the command waits below must not change it.
+    const skinkit::RowId confirmed = list.RowIdAt(list.CurrentRow());
     int answer = tipwindow::ShowTip("提示：", "确定要删除吗？", "删除后无法恢复！", tipwindow::kTipIconInformation, 1, 0);
     if (answer != tipwindow::kTipOk) return;
+    runtime::BackgroundWork deleting(runtime::WorkKind::Save);
     // A load that is filling the list finishes first, so the delete and its save work on
-    // the whole list.
+    // the whole list. A load that replaced the list took the confirmed row with it.
     recordfile::WaitForLoadsToFinish();
-    skinkit::SuperListBox& list = Main().recordList;
-    list.DeleteSelectedRows();
+    if (const int row = list.RowWithId(confirmed)) {
+        list.SelectRow(row, true);
+        list.DeleteSelectedRows();
+    }
     const int rows = list.GetRowCount();
     for (int row = 1; row <= rows; ++row) list.SetCellText(row, 1, runtime::DecimalText(row));
     list.Refresh();
@@ -35,5 +46,9 @@ void OnSaveRecords() { SaveRecordList(); }
 void OnReload() { runtime::StartThread(recordfile::LoadRecordsThread); }
 
 void OnAddRecordMenu() { OnSideButtonClick(2); }
+
+void OnRecordsLoaded(recordfile::LoadFinding finding) {
+    Main().window.post([finding] { ReportLoad(finding); });
+}
 
 }  // namespace mainwindow

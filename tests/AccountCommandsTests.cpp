@@ -218,27 +218,36 @@ TEST(AccountCommands, TheButtonCellOpensOnlyWebAddresses) {
         ASSERT_NE(program.waitForTip(), nullptr) << row;
         program.answerTip("确定大");
     }
-    // Pressed on the button, released over another column: nothing opens.
+    // Pressed on the button, released over another column: nothing opens. A click on row
+    // 3's button afterwards opens the address, so the release above has been handled.
     PressAt(program.ui(), program.cell(1, 11));
     ReleaseAt(program.ui(), program.cell(1, 9));
-    Sleep(300);
-    EXPECT_EQ(browser.waitForOpened(1).size(), 1u);
     EXPECT_EQ(program.ui().run([&] { return program.list().CurrentRow(); }), 1);
+    program.ui().run([&] { program.list().SetCellText(3, 10, "https://s3.cn"); });
+    ClickAt(program.ui(), program.cell(3, 11));
+    EXPECT_EQ(browser.waitUntilEveryBrowserHasEnded(), (std::vector<std::string>{"https://s1.cn", "https://s3.cn"}));
 }
 
 TEST(AccountCommands, NoMenuOutsideARow) {
     ProgramWindow program(RecordFileFor(Accounts(3)));
     program.showPage(2);
     skinkit::Rect list = ScreenRect(program.ui(), program.list());
+    const int menusBefore = program.menusOpened();
     RightClickAt(program.ui(), {list.left + 200, list.top + 15});         // the header
     RightClickAt(program.ui(), {list.left + 200, list.top + list.height - 20});  // below the last row
     MoveMouse(program.cell(1, 3).x, program.cell(1, 3).y);
     RightDown();
     MoveMouse(program.cell(2, 3).x, program.cell(2, 3).y);
     RightUp();
+    // A right click on a row opens the menu; once it is open, the clicks before it have
+    // been handled, and none of them opened one.
+    RightClickAt(program.ui(), program.cell(3, 3));
+    for (int i = 0; i < 200 && !ProgramWindow::MenuOpen(); ++i) Sleep(10);
+    EXPECT_TRUE(ProgramWindow::MenuOpen());
+    EXPECT_EQ(program.menusOpened(), menusBefore + 1);
+    KeyPress(VK_ESCAPE);
+    for (int i = 0; i < 200 && ProgramWindow::MenuOpen(); ++i) Sleep(10);
     program.ui().waitIdle();
-    Sleep(100);
-    EXPECT_FALSE(ProgramWindow::MenuOpen());
 }
 
 TEST(AccountCommands, AThousandAccountsLoadScrollAndTheLastCopies) {

@@ -2,9 +2,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/runtime/BackgroundWork.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/Threads.h"
 #include "platform/skinkit/SkinWindow.h"
@@ -54,6 +59,90 @@ std::vector<std::string> Account(int n) {
             "https://example.com/" + s};
 }
 
+// The file layer's calls with faults a test can turn on: reads that find the file in use,
+// a write that waits until the test lets it go on, writes and creations that fail as a full
+// disk or a closed folder would, moves that another program blocks for a moment.
+struct FileFaults {
+    static inline std::atomic<int> readsInUse{0}, readAttempts{0};
+    static inline std::atomic<int> movesBlocked{0}, moveAttempts{0};
+    static inline std::atomic<DWORD> writeError{0}, createError{0};
+    static inline HANDLE writeHeld = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    static inline HANDLE writeReleased = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+
+    static void Reset() {
+        readsInUse = readAttempts = movesBlocked = moveAttempts = 0;
+        writeError = createError = 0;
+        ResetEvent(writeHeld);
+        SetEvent(writeReleased);
+    }
+    static void HoldNextWrite() { ResetEvent(writeReleased); }
+    static void ReleaseWrite() { SetEvent(writeReleased); }
+
+    static const runtime::FileApi& Api() {
+        static const runtime::FileApi api = {
+            [](const char* path) -> void* {
+                ++readAttempts;
+                if (readsInUse > 0 && readsInUse-- > 0) return Fail(ERROR_SHARING_VIOLATION);
+                return Real().openForReading(path);
+            },
+            [](const char* path) -> void* {
+                if (DWORD error = createError) return Fail(error);
+                return Real().createNew(path);
+            },
+            [](void* file, const char* bytes, unsigned long size, unsigned long* written) {
+                SetEvent(writeHeld);
+                WaitForSingleObject(writeReleased, INFINITE);
+                if (DWORD error = writeError) {
+                    SetLastError(error);
+                    return false;
+                }
+                return Real().write(file, bytes, size, written);
+            },
+            [](void* file) { return Real().flush(file); },
+            [](void* file) { Real().close(file); },
+            [](const char* from, const char* to) {
+                ++moveAttempts;
+                if (movesBlocked > 0 && movesBlocked-- > 0) {
+                    SetLastError(ERROR_ACCESS_DENIED);
+                    return false;
+                }
+                return Real().moveOver(from, to);
+            },
+        };
+        return api;
+    }
+
+private:
+    static const runtime::FileApi& Real() { return runtime::WindowsFileApi(); }
+    static void* Fail(DWORD error) {
+        SetLastError(error);
+        return INVALID_HANDLE_VALUE;
+    }
+};
+
+// What the newest finished load found, as the main window would be told.
+std::atomic<int> lastFinding{-1};
+void RecordFinding(LoadFinding finding) { lastFinding = static_cast<int>(finding); }
+
+// Files the program leaves beside Data.TXT: new files of unfinished writes, kept copies.
+std::vector<std::string> FilesBesideRecordFile() {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((RecordFilePath() + ".*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        // The pattern matches Data.TXT itself too.
+        if (std::string(found.cFileName) != "Data.TXT") names.push_back(found.cFileName);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return names;
+}
+
+void RemoveFilesBesideRecordFile() {
+    const std::string folder = runtime::ExecutableDirectory() + "\\";
+    for (const std::string& name : FilesBesideRecordFile()) DeleteFileA((folder + name).c_str());
+}
+
 // A real record list in a real window, with the file beside the test program.
 class RecordFile : public ::testing::Test {
 protected:
@@ -68,12 +157,20 @@ protected:
             for (int c = 0; c < 11; ++c) list->InsertColumn(c + 1, widths[c], titles[c], styles[c], true);
         });
         SetRecordList(list);
+        SetLoadFinishedHandler(RecordFinding);
+        FileFaults::Reset();
+        runtime::UseFileApi(FileFaults::Api());
         RemoveFile();
+        RemoveFilesBesideRecordFile();
+        ForgetUnreadFile();
     }
     void TearDown() override {
         WaitForLoads();
+        runtime::UseFileApi(runtime::WindowsFileApi());
         SetRecordList(nullptr);
+        SetLoadFinishedHandler(nullptr);
         RemoveFile();
+        RemoveFilesBesideRecordFile();
         ui.run([&] { delete window; });
     }
     static void RemoveFile() {
@@ -81,8 +178,11 @@ protected:
         DeleteFileA(RecordFilePath().c_str());
     }
     static void WriteFile(const std::string& bytes) { ASSERT_TRUE(runtime::WriteWholeFileSafely(RecordFilePath(), bytes)); }
-    static void WaitForLoads() {
-        for (int i = 0; i < 2000 && LoadRunning(); ++i) Sleep(5);
+    static void WaitForLoads() { ASSERT_TRUE(runtime::WaitForBackgroundWork(30000)); }
+    static LoadFinding Load() {
+        lastFinding = -1;
+        LoadRecords();
+        return static_cast<LoadFinding>(lastFinding.load());
     }
     Rows rows(int firstColumn = 1, int lastColumn = 11) {
         return ui.run([&] {
@@ -107,9 +207,11 @@ protected:
             list->Refresh();
         });
     }
-    bool save() {
-        return ui.run([&] { return SaveListToFile(*list, RecordFilePath(), kFieldColumns, "----"); });
+    SaveResult save(const std::string& path = RecordFilePath()) {
+        return ui.run([&] { return SaveListToFile(*list, path, kFieldColumns, "----"); });
     }
+    static bool Written(const SaveResult& result) { return result.outcome == SaveResult::Written; }
+    static std::string RecordTextOnDisk() { return DecodeRecordText(runtime::ReadWholeFile(RecordFilePath()), TagKeyText); }
 
     uitest::UiThread& ui = uitest::SharedUiThread();
     skinkit::SkinWindow* window = nullptr;
@@ -156,7 +258,7 @@ TEST_F(RecordFile, SavedAccountsLoadBackWithEveryField) {
     Rows accounts = {Account(1), Account(2), {"", "", "", "", "", "", "", "", ""}, Account(4)};
     accounts[1][8] = "";  // an empty web address ends the line with the separator
     fill(accounts);
-    ASSERT_TRUE(save());
+    ASSERT_TRUE(Written(save()));
 
     std::vector<std::vector<std::string>> lines;
     for (const auto& a : accounts) lines.push_back(a);
@@ -173,39 +275,140 @@ TEST_F(RecordFile, ALineOfMoreThanNineFieldsIsWrittenBackAsItWas) {
     const std::string recordText = "1----2----3----4----5----6----7----8----9----10----11\r\n";
     WriteFile(FileTextOf(recordText));
     LoadRecords();
-    ASSERT_TRUE(save());
+    ASSERT_TRUE(Written(save()));
     EXPECT_EQ(DecodeRecordText(runtime::ReadWholeFile(RecordFilePath()), TagKeyText), recordText);
 }
 
 TEST_F(RecordFile, AnEmptyListSavesTheTagAlone) {
     fill({});
-    ASSERT_TRUE(save());
+    ASSERT_TRUE(Written(save()));
     EXPECT_EQ(runtime::ReadWholeFile(RecordFilePath()), RecordFileTag(TagKeyText));
 }
 
-TEST_F(RecordFile, AFailedSaveLeavesTheOldFileWhole) {
+TEST_F(RecordFile, ASaveThatFailsSaysWhyAndLeavesTheOldFileWhole) {
     const std::string old = FileTextOf(JoinRecordText({Account(1)}, "----"));
-    WriteFile(old);
-    fill({Account(7), Account(8)});
-
-    EXPECT_FALSE(ui.run([&] { return SaveListToFile(*list, "", kFieldColumns, "----"); }));
-
-    SetFileAttributesA(RecordFilePath().c_str(), FILE_ATTRIBUTE_READONLY);
-    EXPECT_FALSE(save());
-    SetFileAttributesA(RecordFilePath().c_str(), FILE_ATTRIBUTE_NORMAL);
-    EXPECT_EQ(runtime::ReadWholeFile(RecordFilePath()), old);
-
-    HANDLE held = CreateFileA(RecordFilePath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(held, INVALID_HANDLE_VALUE);
-    EXPECT_FALSE(save());
-    CloseHandle(held);
-    EXPECT_EQ(runtime::ReadWholeFile(RecordFilePath()), old);
-
-    // No digest, no tag: nothing may be written, or the file would read back empty.
     CryptoApi noDigest = WindowsCryptoApi();
     noDigest.acquire = AcquireNothing;
-    EXPECT_FALSE(ui.run([&] { return SaveListToFile(*list, RecordFilePath(), kFieldColumns, "----", noDigest); }));
-    EXPECT_EQ(runtime::ReadWholeFile(RecordFilePath()), old);
+    HANDLE held = INVALID_HANDLE_VALUE;
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        runtime::FileProblem expected;
+        const CryptoApi* api = &WindowsCryptoApi();
+        std::string path = RecordFilePath();
+    };
+    const Case cases[] = {
+        {"an empty path", [] {}, runtime::FileProblem::NotFound, &WindowsCryptoApi(), ""},
+        {"a read-only file", [] { SetFileAttributesA(RecordFilePath().c_str(), FILE_ATTRIBUTE_READONLY); },
+         runtime::FileProblem::ReadOnly},
+        {"a full disk", [] { FileFaults::writeError = ERROR_DISK_FULL; }, runtime::FileProblem::DiskFull},
+        {"a folder that may not be written", [] { FileFaults::createError = ERROR_ACCESS_DENIED; },
+         runtime::FileProblem::NoAccess},
+        {"a file another program holds open",
+         [&] {
+             held = CreateFileA(RecordFilePath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+         },
+         runtime::FileProblem::InUse},
+        {"no digest, so no tag", [] {}, runtime::FileProblem::Other, &noDigest},
+    };
+    for (const Case& c : cases) {
+        FileFaults::Reset();
+        RemoveFile();
+        WriteFile(old);
+        fill({Account(7), Account(8)});
+        c.arrange();
+        const SaveResult result =
+            ui.run([&] { return SaveListToFile(*list, c.path, kFieldColumns, "----", *c.api); });
+        if (held != INVALID_HANDLE_VALUE) CloseHandle(std::exchange(held, INVALID_HANDLE_VALUE));
+        SetFileAttributesA(RecordFilePath().c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(result.outcome, SaveResult::NotWritten) << c.what;
+        EXPECT_EQ(result.problem, c.expected) << c.what;
+        EXPECT_EQ(runtime::ReadWholeFile(RecordFilePath()), old) << c.what;
+        EXPECT_TRUE(FilesBesideRecordFile().empty()) << c.what;
+    }
+}
+
+// Another copy of the program reading the file blocks the move for a moment.
+TEST_F(RecordFile, AMoveBlockedForAMomentIsTriedAgain) {
+    WriteFile(FileTextOf(JoinRecordText({Account(1)}, "----")));
+    fill({Account(2)});
+    FileFaults::moveAttempts = 0;
+    FileFaults::movesBlocked = 3;
+    ASSERT_TRUE(Written(save()));
+    EXPECT_EQ(FileFaults::moveAttempts, 4);
+    EXPECT_EQ(RecordTextOnDisk(), JoinRecordText({Account(2)}, "----"));
+}
+
+TEST_F(RecordFile, AFileInUseAtLoadIsTriedAgainBeforeTheLoadGivesUp) {
+    const Rows accounts = {Account(1), Account(2)};
+    WriteFile(FileTextOf(JoinRecordText(accounts, "----")));
+    FileFaults::readsInUse = 3;
+    EXPECT_EQ(Load(), LoadFinding::Accounts);
+    EXPECT_EQ(FileFaults::readAttempts, 4);
+    EXPECT_EQ(rows(2, 10), accounts);
+
+    FileFaults::readsInUse = 1000000;  // held for good: the load gives up after a while
+    EXPECT_EQ(Load(), LoadFinding::InUse);
+    EXPECT_TRUE(rows().empty());
+    EXPECT_TRUE(RecordFileUnread(RecordFilePath()));
+}
+
+// A file that exists but cannot be read is never replaced before it has been kept.
+TEST_F(RecordFile, AFileTheLoadCouldNotReadIsKeptBeforeTheFirstSaveReplacesIt) {
+    std::string damaged = FileTextOf(JoinRecordText({Account(1), Account(2)}, "----"));
+    damaged.pop_back();  // one byte cut off the end of the tag
+    const std::string keptFirst = RecordFilePath() + ".unreadable-1", keptSecond = RecordFilePath() + ".unreadable-2";
+    for (const std::string& expectedCopy : {keptFirst, keptSecond}) {
+        RemoveFile();
+        WriteFile(damaged);
+        EXPECT_EQ(Load(), LoadFinding::NotARecordFile);
+        EXPECT_TRUE(rows().empty());
+        EXPECT_EQ(runtime::ReadWholeFile(RecordFilePath()), damaged);
+
+        fill({Account(3)});
+        const SaveResult first = save();
+        ASSERT_TRUE(Written(first));
+        EXPECT_EQ(first.keptAs, expectedCopy);  // the earlier copy is never overwritten
+        EXPECT_EQ(runtime::ReadWholeFile(expectedCopy), damaged);
+        EXPECT_EQ(RecordTextOnDisk(), JoinRecordText({Account(3)}, "----"));
+        EXPECT_EQ(save().keptAs, "");  // kept once
+    }
+    EXPECT_EQ(runtime::ReadWholeFile(keptFirst), damaged);
+}
+
+TEST_F(RecordFile, NoFileAnEmptyFileAndTheTagAloneLoadNothingAndNeedNoKeeping) {
+    struct Case {
+        const char* what;
+        std::optional<std::string> file;
+    };
+    const Case cases[] = {{"no file", std::nullopt}, {"an empty file", ""}, {"the tag alone", FileTextOf("")}};
+    for (const Case& c : cases) {
+        RemoveFile();
+        if (c.file) WriteFile(*c.file);
+        EXPECT_EQ(Load(), LoadFinding::NoAccounts) << c.what;
+        fill({Account(4)});
+        const SaveResult result = save();
+        EXPECT_TRUE(Written(result)) << c.what;
+        EXPECT_EQ(result.keptAs, "") << c.what;
+    }
+}
+
+// A line of fewer than nine fields whose last field ends with "-" cannot be written as a
+// full line: the "-" would join the separator after it. It is written back as it was.
+TEST_F(RecordFile, ARowLoadedFromAShortLineSavesBackTheSame) {
+    const std::string lines[] = {"site----user----pass-", "a----b", "a----b----c----d----e----f----g----h-",
+                                 "1----2----3----4----5----6----7----8----9-"};
+    for (const std::string& line : lines) {
+        WriteFile(FileTextOf(line + "\r\n"));
+        Load();
+        const Rows loaded = rows();
+        ASSERT_TRUE(Written(save())) << line;
+        Load();
+        EXPECT_EQ(rows(), loaded) << line;
+        if (line.back() == '-') {
+            EXPECT_EQ(RecordTextOnDisk(), line + "\r\n");
+        }
+    }
 }
 
 Rows ManyAccounts(int count, int offset = 0) {
@@ -222,7 +425,6 @@ TEST_F(RecordFile, ANewerLoadSupersedesARunningOne) {
     const Rows newer = ManyAccounts(3, 500000);
     WriteFile(FileTextOf(JoinRecordText(newer, "----")));
     runtime::StartThread(LoadRecordsThread);
-    Sleep(50);
     WaitForLoads();
     EXPECT_EQ(rows(2, 10), newer);
 }
@@ -233,7 +435,7 @@ TEST_F(RecordFile, ASaveDuringALoadWaitsForTheWholeList) {
     WriteFile(fileText);
     runtime::StartThread(LoadRecordsThread);
     for (int i = 0; i < 1000 && !LoadRunning(); ++i) Sleep(1);
-    ASSERT_TRUE(save());
+    ASSERT_TRUE(Written(save()));
     EXPECT_EQ(runtime::ReadWholeFile(RecordFilePath()), fileText);
 }
 
@@ -256,6 +458,36 @@ TEST_F(RecordFile, ASaveStartedDuringAnotherSaveWinsWithItsNewerSnapshot) {
     });
     ASSERT_TRUE(innerRan);
     EXPECT_EQ(DecodeRecordText(runtime::ReadWholeFile(RecordFilePath()), TagKeyText), JoinRecordText(newer, "----"));
+}
+
+// Two saves overlap: the second is asked for while the first writes. Both finish, and the
+// file holds the second's snapshot.
+TEST_F(RecordFile, ASaveAskedForDuringAnotherSavesWriteFinishesAndWins) {
+    fill(ManyAccounts(50));
+    const Rows newer = ManyAccounts(2, 900);
+    std::atomic<bool> firstDone{false}, secondStarted{false}, secondDone{false};
+    SaveResult first, second;
+    FileFaults::HoldNextWrite();
+    ui.post([&] {
+        first = SaveListToFile(*list, RecordFilePath(), kFieldColumns, "----");
+        firstDone = true;
+    });
+    ASSERT_EQ(WaitForSingleObject(FileFaults::writeHeld, 10000), WAIT_OBJECT_0);
+    ui.post([&] {
+        secondStarted = true;
+        fill(newer);
+        second = SaveListToFile(*list, RecordFilePath(), kFieldColumns, "----");
+        secondDone = true;
+    });
+    for (int i = 0; i < 1000 && !secondStarted; ++i) Sleep(10);
+    ASSERT_TRUE(secondStarted);
+    ui.run([] {});  // handled only where the second save lets events run: it has its snapshot
+    FileFaults::ReleaseWrite();
+    for (int i = 0; i < 1000 && !(firstDone && secondDone); ++i) Sleep(10);
+    ASSERT_TRUE(firstDone && secondDone);
+    EXPECT_TRUE(Written(first));
+    EXPECT_TRUE(Written(second));
+    EXPECT_EQ(RecordTextOnDisk(), JoinRecordText(newer, "----"));
 }
 
 }  // namespace

@@ -12,9 +12,14 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string log(path);
     log = log.substr(0, log.find_last_of('\\')) + "\\opened.txt";
-    if (FILE* file = std::fopen(log.c_str(), "ab")) {
-        std::fprintf(file, "%s\n", __argc > 1 ? __argv[1] : "");
-        std::fclose(file);
+    // The test may be reading the log at this moment, or another stand-in appending to it.
+    for (int attempt = 0; attempt < 250; ++attempt) {
+        if (FILE* file = std::fopen(log.c_str(), "ab")) {
+            std::fprintf(file, "%s\n", __argc > 1 ? __argv[1] : "");
+            std::fclose(file);
+            return 0;
+        }
+        Sleep(20);
     }
-    return 0;
+    return 1;
 }

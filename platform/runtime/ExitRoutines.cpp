@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/runtime/BackgroundWork.h"
+
 namespace runtime {
 
 namespace {
@@ -27,9 +29,23 @@ void RunExitRoutines() {
     for (auto routine : routines) routine();
 }
 
-void EndProgram(int exitCode) {
+namespace {
+
+void EndNow(int exitCode) {
     RunExitRoutines();
     ExitProcess(static_cast<UINT>(exitCode));
+}
+
+BOOL CALLBACK HideWindow(HWND window, LPARAM) {
+    ShowWindow(window, SW_HIDE);
+    return TRUE;
+}
+
+}  // namespace
+
+void EndProgram(int exitCode) {
+    if (SaveRunning()) EnumThreadWindows(GetCurrentThreadId(), HideWindow, 0);
+    WhenNoSaveRuns(EndNow, exitCode);
 }
 
 }  // namespace runtime

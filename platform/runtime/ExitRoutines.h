@@ -9,6 +9,8 @@ void ClearExitRoutines();
 void RunExitRoutines();
 
 // Runs the exit routines and ends the process with `exitCode`; other threads end with it.
-[[noreturn]] void EndProgram(int exitCode);
+// While a save runs (BackgroundWork.h), the calling thread's windows hide at once and the
+// call returns; the program ends when that save has ended, its file complete and in place.
+void EndProgram(int exitCode);
 
 }  // namespace runtime

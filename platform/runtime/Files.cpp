@@ -2,7 +2,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <atomic>
 #include <vector>
+
+#include "platform/runtime/Texts.h"
 
 namespace runtime {
 
@@ -19,26 +23,81 @@ struct FileHandle {
     bool ok() const { return handle != INVALID_HANDLE_VALUE; }
 };
 
-bool WriteAll(HANDLE file, const std::string& bytes) {
-    size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 24));
-        DWORD written = 0;
-        if (!WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) return false;
-        done += written;
+FileProblem ProblemOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND: return FileProblem::NotFound;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION: return FileProblem::InUse;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return FileProblem::DiskFull;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_WRITE_PROTECT: return FileProblem::NoAccess;
+        default: return FileProblem::Other;
     }
-    return true;
 }
 
-// True when the existing file at `path` could be replaced right now: it is not read-only
-// and no other program holds it open. A missing file can always be "replaced".
-bool ExistingFileIsReplaceable(const std::string& path) {
-    DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return GetLastError() == ERROR_FILE_NOT_FOUND;
-    if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) return false;
-    FileHandle probe(CreateFileA(path.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, OPEN_EXISTING,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
-    return probe.ok();
+void* OpenForReadingWindows(const char* path) {
+    return CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+void* CreateNewWindows(const char* path) {
+    // Exclusive: no other program can open the new file while it is written.
+    return CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+bool WriteWindows(void* file, const char* bytes, unsigned long size, unsigned long* written) {
+    DWORD done = 0;
+    BOOL ok = WriteFile(file, bytes, size, &done, nullptr);
+    *written = done;
+    return ok;
+}
+bool FlushWindows(void* file) { return FlushFileBuffers(file); }
+void CloseWindows(void* file) { CloseHandle(file); }
+bool MoveOverWindows(const char* from, const char* to) {
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+constexpr FileApi kWindowsFileApi = {OpenForReadingWindows, CreateNewWindows, WriteWindows, FlushWindows, CloseWindows,
+                                               MoveOverWindows};
+std::atomic<const FileApi*> fileApi{&kWindowsFileApi};
+
+// Another copy of the program, a backup or a sync tool reading the file blocks the move
+// for as long as it holds the file; a read of a few tens of megabytes takes well under this.
+constexpr DWORD kMoveRetryMs = 2000;
+constexpr DWORD kMoveRetryStepMs = 20;
+
+// A name in the file's folder that no other writer uses: two copies of the program, or two
+// saves of one copy, never write into the same new file.
+std::string FreshNameBeside(const std::string& path) {
+    static std::atomic<unsigned> counter{0};
+    return path + "." + DecimalText(GetCurrentProcessId()) + "-" + DecimalText(++counter) + ".new";
+}
+
+FileProblem WriteAll(const FileApi& api, void* file, std::string_view bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        unsigned long chunk = static_cast<unsigned long>(std::min<size_t>(bytes.size() - done, 1u << 24));
+        unsigned long written = 0;
+        if (!api.write(file, bytes.data() + done, chunk, &written)) return ProblemOf(GetLastError());
+        if (written == 0) return FileProblem::Other;
+        done += written;
+    }
+    return api.flush(file) ? FileProblem::None : ProblemOf(GetLastError());
+}
+
+FileProblem MoveOverRetrying(const FileApi& api, const std::string& from, const std::string& to) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (api.moveOver(from.c_str(), to.c_str())) return FileProblem::None;
+        const DWORD error = GetLastError();
+        const bool blocked =
+            error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
+        if (!blocked) return ProblemOf(error);
+        // The read-only attribute was checked before; what denies the move now is a program
+        // that holds the file open.
+        if (GetTickCount() - start >= kMoveRetryMs) return FileProblem::InUse;
+        Sleep(kMoveRetryStepMs);
+    }
 }
 
 }  // namespace
@@ -57,46 +116,67 @@ std::string ExecutableDirectory() {
     }
 }
 
-std::string ReadWholeFile(const std::string& path) {
-    if (path.empty()) return {};
-    FileHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.ok()) return {};
+FileRead ReadFileBytes(const std::string& path) {
+    if (path.empty()) return {{}, FileProblem::NotFound};
+    FileHandle file(fileApi.load()->openForReading(path.c_str()));
+    if (!file.ok()) return {{}, ProblemOf(GetLastError())};
     LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.handle, &size) || size.QuadPart < 0) return {};
+    if (!GetFileSizeEx(file.handle, &size) || size.QuadPart < 0) return {{}, FileProblem::Other};
     std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
     size_t done = 0;
     while (done < bytes.size()) {
         DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 24));
         DWORD read = 0;
-        if (!ReadFile(file.handle, bytes.data() + done, chunk, &read, nullptr)) return {};
+        if (!ReadFile(file.handle, bytes.data() + done, chunk, &read, nullptr)) return {{}, ProblemOf(GetLastError())};
         if (read == 0) break;
         done += read;
     }
     bytes.resize(done);
-    return bytes;
+    return {std::move(bytes), FileProblem::None};
 }
 
-bool WriteWholeFileSafely(const std::string& path, const std::string& bytes) {
-    if (path.empty() || !ExistingFileIsReplaceable(path)) return false;
-    const std::string fresh = path + ".new";
-    {
-        // Exclusive: no other program can open the new file while it is written.
-        FileHandle file(CreateFileA(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.ok()) return false;
-        if (!WriteAll(file.handle, bytes) || !FlushFileBuffers(file.handle)) {
-            CloseHandle(file.handle);
-            file.handle = INVALID_HANDLE_VALUE;
-            DeleteFileA(fresh.c_str());
-            return false;
+std::string ReadWholeFile(const std::string& path) { return ReadFileBytes(path).bytes; }
+
+FileProblem ReplaceFileSafely(const std::string& path, std::string_view bytes) {
+    if (path.empty()) return FileProblem::NotFound;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileProblem::NoAccess;
+        // Checked here because a move over a read-only file succeeds on some systems.
+        if (attributes & FILE_ATTRIBUTE_READONLY) return FileProblem::ReadOnly;
+    }
+    const FileApi& api = *fileApi.load();
+    const std::string fresh = FreshNameBeside(path);
+    void* file = api.createNew(fresh.c_str());
+    if (file == INVALID_HANDLE_VALUE) return ProblemOf(GetLastError());
+    FileProblem problem = WriteAll(api, file, bytes);
+    api.close(file);
+    if (problem == FileProblem::None) problem = MoveOverRetrying(api, fresh, path);
+    if (problem != FileProblem::None) DeleteFileA(fresh.c_str());
+    return problem;
+}
+
+bool WriteWholeFileSafely(const std::string& path, std::string_view bytes) {
+    return ReplaceFileSafely(path, bytes) == FileProblem::None;
+}
+
+std::string KeepCopyBeside(const std::string& path, const std::string& suffix, FileProblem& problem) {
+    for (int number = 1;; ++number) {
+        const std::string name = path + suffix + DecimalText(number);
+        if (CopyFileA(path.c_str(), name.c_str(), TRUE)) {
+            problem = FileProblem::None;
+            return name;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+            problem = ProblemOf(error);
+            return {};
         }
     }
-    if (!MoveFileExA(fresh.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        DeleteFileA(fresh.c_str());
-        return false;
-    }
-    return true;
 }
+
+const FileApi& WindowsFileApi() { return kWindowsFileApi; }
+
+void UseFileApi(const FileApi& api) { fileApi = &api; }
 
 }  // namespace runtime

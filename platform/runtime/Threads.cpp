@@ -2,11 +2,35 @@
 
 #include <windows.h>
 
+#include <memory>
+
+#include "platform/runtime/BackgroundWork.h"
+
 namespace runtime {
 
+namespace {
+
+// The thread counts as background work from before it exists until its routine returns,
+// so that nobody who waits for the work can look in between and find none.
+struct ThreadStart {
+    ThreadRoutine routine;
+    BackgroundWork work{WorkKind::Load};
+};
+
+DWORD WINAPI RunThread(void* parameter) {
+    std::unique_ptr<ThreadStart> start(static_cast<ThreadStart*>(parameter));
+    return start->routine(nullptr);
+}
+
+}  // namespace
+
 bool StartThread(ThreadRoutine routine) {
-    HANDLE thread = CreateThread(nullptr, 0, reinterpret_cast<LPTHREAD_START_ROUTINE>(routine), nullptr, 0, nullptr);
-    if (!thread) return false;
+    auto* start = new ThreadStart{routine};
+    HANDLE thread = CreateThread(nullptr, 0, RunThread, start, 0, nullptr);
+    if (!thread) {
+        delete start;
+        return false;
+    }
     CloseHandle(thread);
     return true;
 }

@@ -3,8 +3,10 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/runtime/BackgroundWork.h"
 #include "platform/runtime/ExitRoutines.h"
 
 namespace runtime {
@@ -43,6 +45,7 @@ skinkit::SkinWindow& LoadFirstWindow(const skinkit::WindowDefinition& definition
         ExitProcess(static_cast<UINT>(-1));
     }
     CountWindow(*window);
+    window->onSessionEnding = WaitForSavesOnOtherThreads;
     if (created) created(*window);
     window->show();
     firstWindows.push_back(std::move(window));
@@ -60,20 +63,24 @@ bool LoadDialog(const skinkit::WindowDefinition& definition, const CreatedHandle
     for (HWND other : disabled) EnableWindow(other, FALSE);
     window->show();
 
+    // The quit message that comes while the dialog is open (the main window was closed
+    // during a save that now reports its outcome) waits until the user has answered it.
+    std::optional<int> quit;
     MSG msg;
     while (!window->destroyed()) {
         BOOL got = GetMessageW(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            PostQuitMessage(static_cast<int>(msg.wParam));  // leave it for the outer loop
-            break;
-        }
         if (got < 0) break;
+        if (got == 0) {
+            quit = static_cast<int>(msg.wParam);
+            continue;
+        }
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
     for (HWND other : disabled)
         if (IsWindow(other)) EnableWindow(other, TRUE);
     if (previouslyActive && IsWindow(previouslyActive)) SetForegroundWindow(previouslyActive);
+    if (quit) PostQuitMessage(*quit);  // for the outer loop
     return true;
 }
 

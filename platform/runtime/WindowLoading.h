@@ -11,15 +11,17 @@ using CreatedHandler = std::function<void(skinkit::SkinWindow&)>;
 
 // Loads the program's first window: creates it, runs its created handler and shows it.
 // The runtime keeps the window. When the last window that the runtime loaded has been
-// destroyed, it posts the quit message with 0. A window that cannot be created is
-// reported in a message box; the program then ends with exit code -1 and runs no exit
-// routine.
+// destroyed, it posts the quit message with 0. When Windows ends the session, the window
+// lets the saves that write on other threads finish first. A window that cannot be
+// created is reported in a message box; the program then ends with exit code -1 and runs
+// no exit routine.
 skinkit::SkinWindow& LoadFirstWindow(const skinkit::WindowDefinition& definition, const CreatedHandler& created);
 
 // Loads a window in dialog mode: creates it, runs its created handler, disables every
 // other window of the calling thread, shows it and runs a nested message loop until it
-// has been destroyed; then enables the other windows again. False when it could not be
-// created (nothing is shown then).
+// has been destroyed; then enables the other windows again. A quit message that arrives
+// meanwhile is posted again after it. False when it could not be created (nothing is
+// shown then).
 bool LoadDialog(const skinkit::WindowDefinition& definition, const CreatedHandler& created);
 
 // Runs the message loop until the quit message; returns its value.

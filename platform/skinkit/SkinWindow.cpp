@@ -535,6 +535,9 @@ LRESULT SkinWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_KILLFOCUS:
             setFocus(nullptr);
             break;
+        case WM_ENDSESSION:
+            if (wParam && onSessionEnding) onSessionEnding();
+            return 0;
         case WM_NCDESTROY: {
             for (Timer& t : timers_) t.element = nullptr;
             hwnd_ = nullptr;

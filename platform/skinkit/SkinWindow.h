@@ -66,6 +66,8 @@ public:
 
     // Called when the window has been destroyed (after its last message).
     std::function<void()> onDestroyed;
+    // Windows is ending the session: the process ends as soon as this returns.
+    std::function<void()> onSessionEnding;
 
     // Safe from any thread: marks the window dirty; the owning thread paints once.
     void requestPaint();

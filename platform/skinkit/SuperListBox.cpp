@@ -99,6 +99,10 @@ int SuperListBox::AppendRow(bool deferRefresh) {
 
 int SuperListBox::GetRowCount() const { return model_.rowCount(); }
 
+RowId SuperListBox::RowIdAt(int row) const { return model_.idOf(row); }
+
+int SuperListBox::RowWithId(RowId id) const { return id == 0 ? 0 : model_.rowOf(id); }
+
 void SuperListBox::DeleteAllRows() {
     if (model_.deleteAllRows()) invalidate();
 }

@@ -53,6 +53,10 @@ public:
     int RowHeight() const;
     void SetRowHeight(int height);
     int CurrentRow() const;
+    // A row's identity, which stays with it while other rows come and go (0: no such row),
+    // and the row that has it now (0: gone).
+    RowId RowIdAt(int row) const;
+    int RowWithId(RowId id) const;
     int FirstVisibleRow() const;
     // Scrolls so that `row` is the top row, or as near as the list's end allows.
     void ScrollToRow(int row);

@@ -2,7 +2,9 @@
 
 #include <windows.h>
 
-#include <chrono>
+#include <gtest/gtest.h>
+
+#include <atomic>
 
 #include "platform/runtime/Files.h"
 #include "recordfile/RecordCodec.h"
@@ -45,11 +47,8 @@ ProgramWindow::~ProgramWindow() {
     ui_.waitIdle();
 }
 
-void ProgramWindow::waitForLoads() {
-    Sleep(20);  // a load just started may not have begun running
-    for (int i = 0; i < 3000 && recordfile::LoadRunning(); ++i) Sleep(5);
-    ui_.waitIdle();
-}
+// A load counts as background work from the moment its thread is asked for.
+void ProgramWindow::waitForLoads() { ui_.waitIdle(); }
 
 Rows ProgramWindow::rows(int firstColumn, int lastColumn) {
     return ui_.run([&] {
@@ -93,6 +92,25 @@ void ProgramWindow::answerTip(const char* button) {
 bool ProgramWindow::MenuOpen() {
     HWND menu = FindWindowW(L"#32768", nullptr);
     return menu && IsWindowVisible(menu);
+}
+
+namespace {
+
+std::atomic<int> menuLoopsEntered{0};
+
+LRESULT CALLBACK CountMenuLoops(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && reinterpret_cast<CWPSTRUCT*>(lParam)->message == WM_ENTERMENULOOP) ++menuLoopsEntered;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
+int ProgramWindow::menusOpened() {
+    static bool watching = ui_.run([&] {
+        return SetWindowsHookExW(WH_CALLWNDPROC, CountMenuLoops, nullptr, GetCurrentThreadId()) != nullptr;
+    });
+    EXPECT_TRUE(watching);
+    return menuLoopsEntered;
 }
 
 void ProgramWindow::chooseFromMenu(int row, int item, int subItem) {

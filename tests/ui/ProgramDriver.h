@@ -44,6 +44,8 @@ public:
     // submenu, the place in it.
     void chooseFromMenu(int row, int item, int subItem = 0);
     static bool MenuOpen();
+    // How many pop-up menus the program has opened since the first call.
+    int menusOpened();
 
 private:
     UiThread& ui_;

@@ -1,6 +1,9 @@
 #include "tests/ui/UiDriver.h"
 
+#include <algorithm>
 #include <chrono>
+
+#include "platform/runtime/BackgroundWork.h"
 
 namespace uitest {
 
@@ -85,16 +88,29 @@ void UiThread::post(std::function<void()> work) {
     PostMessageW(messenger_, kRunMessage, 1, reinterpret_cast<LPARAM>(new std::function<void()>(std::move(work))));
 }
 
+bool UiThread::queueEmpty() {
+    return run([] {
+        DWORD status = HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE));
+        return (status & (QS_INPUT | QS_POSTMESSAGE)) == 0;
+    });
+}
+
 void UiThread::waitIdle() {
-    int quietRounds = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (quietRounds < 3 && std::chrono::steady_clock::now() < deadline) {
-        Sleep(5);
-        bool busy = run([] {
-            DWORD status = HIWORD(GetQueueStatus(QS_INPUT | QS_POSTMESSAGE | QS_SENDMESSAGE));
-            return (status & (QS_INPUT | QS_POSTMESSAGE)) != 0;
-        });
-        quietRounds = busy ? 0 : quietRounds + 1;
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + seconds(30);
+    auto backgroundWorkEnded = [&] {
+        if (!waitsForBackgroundWork_) return true;
+        auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+        return runtime::WaitForBackgroundWork(static_cast<unsigned>(std::max<long long>(left, 0)));
+    };
+    // What the UI thread handles can post more (a repaint, a command after a menu closes),
+    // so the queue must stay empty for a few looks in a row.
+    int emptyLooks = 0;
+    while (steady_clock::now() < deadline) {
+        if (!backgroundWorkEnded()) return;
+        emptyLooks = queueEmpty() ? emptyLooks + 1 : 0;
+        if (emptyLooks >= 3 && (!waitsForBackgroundWork_ || !runtime::BackgroundWorkRunning())) return;
+        Sleep(2);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Drives kit windows in UI tests the way a user would: the windows live on a UI thread of
 // their own, the test sends real mouse and keyboard input through the system, waits until
-// the UI thread is idle, and reads what the windows show.
+// the program's background work (loads, saves) has ended and the UI thread has handled
+// what it was sent, and reads what the windows show.
 #include <windows.h>
 
 #include <atomic>
@@ -40,8 +41,10 @@ public:
     }
     // Starts `work` on the UI thread without waiting (for work that opens a modal window).
     void post(std::function<void()> work);
-    // Waits until the UI thread has no input, posted message or pending paint left.
+    // Waits until no load or save runs and the UI thread has no input or posted message
+    // left. A test that holds background work on purpose turns the first part off.
     void waitIdle();
+    void setWaitsForBackgroundWork(bool waits) { waitsForBackgroundWork_ = waits; }
     DWORD threadId() const { return threadId_; }
 
     // A kit window of the UI thread made from the definition named `name`, waiting up to
@@ -52,10 +55,12 @@ public:
 
 private:
     void send(std::function<void()>& work);
+    bool queueEmpty();
 
     std::thread thread_;
     DWORD threadId_ = 0;
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> waitsForBackgroundWork_{true};
     HWND messenger_ = nullptr;
 };
 

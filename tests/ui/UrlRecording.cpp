@@ -1,6 +1,7 @@
 #include "tests/ui/UrlRecording.h"
 
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <sstream>
 
@@ -48,16 +49,51 @@ UrlRecording::~UrlRecording() {
     DeleteFileA(log_.c_str());
 }
 
+namespace {
+
+// The recorder may be appending right now: the log is read with every kind of sharing,
+// so that neither side shuts the other out.
+std::string ReadSharing(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    std::string bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
+    CloseHandle(file);
+    return bytes;
+}
+
+bool RecorderRunning() {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    bool running = false;
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && !running; more = Process32NextW(snapshot, &entry))
+        running = _wcsicmp(entry.szExeFile, L"UrlRecorder.exe") == 0;
+    CloseHandle(snapshot);
+    return running;
+}
+
+}  // namespace
+
 std::vector<std::string> UrlRecording::waitForOpened(size_t count) {
     std::vector<std::string> opened;
-    for (int attempt = 0; attempt < 300; ++attempt) {
+    for (int attempt = 0; attempt < 500; ++attempt) {
         opened.clear();
-        std::istringstream lines(runtime::ReadWholeFile(log_));
+        std::istringstream lines(ReadSharing(log_));
         for (std::string line; std::getline(lines, line);) opened.push_back(line);
         if (opened.size() >= count) break;
         Sleep(20);
     }
     return opened;
+}
+
+std::vector<std::string> UrlRecording::waitUntilEveryBrowserHasEnded() {
+    for (int attempt = 0; attempt < 500 && RecorderRunning(); ++attempt) Sleep(20);
+    return waitForOpened(0);
 }
 
 }  // namespace uitest

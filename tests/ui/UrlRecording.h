@@ -12,6 +12,9 @@ public:
     ~UrlRecording();
     // The addresses opened so far, waiting up to a few seconds for `count` of them.
     std::vector<std::string> waitForOpened(size_t count);
+    // Every address opened, once no browser stand-in runs any more: nothing opened so far
+    // can still be on its way.
+    std::vector<std::string> waitUntilEveryBrowserHasEnded();
 
 private:
     std::string log_;
