@@ -3,7 +3,8 @@
 # Packages already present are left alone, so a second run costs only the check.
 set -eu
 packages="cmake make g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
-          wine wine64 xvfb xauth x11-utils imagemagick fonts-wqy-microhei googletest"
+          wine wine64 xvfb xauth x11-utils imagemagick fonts-wqy-microhei googletest
+          gcc libc6-dev"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <mutex>
+
 #include "platform/runtime/Clipboard.h"
+#include "platform/runtime/Files.h"
+#include "recordfile/RecordLoader.h"
 #include "recordfile/RecordCodec.h"
 #include "recordfile/RecordText.h"
 #include "tests/ui/ProgramDriver.h"
@@ -119,6 +123,76 @@ TEST(AccountCommands, DeleteAsksThenRemovesRenumbersAndSaves) {
     EXPECT_EQ(program.rows(2, 10), four);
     EXPECT_EQ(program.rows(1, 1), (Rows{{"1"}, {"2"}, {"3"}, {"4"}}));
     EXPECT_EQ(ReadRecordFile(), RecordFileFor(four));
+}
+
+// The load has filled some rows and is held before the next when the user deletes row 3;
+// a click on row 1 while the delete waits for the load does not change what is deleted.
+TEST(AccountCommands, DeleteRemovesTheRowTheUserConfirmed) {
+    const Rows accounts = Accounts(2000);
+    ProgramWindow program(RecordFileFor(accounts));
+    program.showPage(2);
+    program.ui().setWaitsForBackgroundWork(false);
+    std::unique_lock<std::mutex> loadHeld;
+    while (!loadHeld) {
+        program.ui().run([] { mainwindow::OnReload(); });
+        while (program.ui().run([&] { return program.list().GetRowCount(); }) < 5 && recordfile::LoadRunning()) Sleep(1);
+        auto held = recordfile::HoldListAgainstLoads();
+        if (recordfile::LoadRunning() && program.list().GetRowCount() >= 5) loadHeld = std::move(held);
+    }
+    program.chooseFromMenu(3, kDelete);
+    program.answerTip("确定小");
+    ClickAt(program.ui(), program.cell(1, 3));
+    EXPECT_EQ(program.ui().run([&] { return program.list().CurrentRow(); }), 1);
+    loadHeld.unlock();
+    program.ui().setWaitsForBackgroundWork(true);
+    program.ui().waitIdle();
+
+    Rows expected = accounts;
+    expected.erase(expected.begin() + 2);
+    EXPECT_EQ(program.rows(2, 10), expected);
+    EXPECT_EQ(ReadRecordFile(), RecordFileFor(expected));
+}
+
+// A file that cannot be read is named at start and kept before a save replaces it; a save
+// that cannot write says why.
+TEST(AccountCommands, TheUserIsToldWhenTheFileCannotBeReadOrWritten) {
+    const std::string kept = recordfile::RecordFilePath() + ".unreadable-1";
+    DeleteFileA(kept.c_str());
+    std::string damaged = RecordFileFor(Accounts(2));
+    damaged.pop_back();
+    {
+        ProgramWindow program(damaged);
+        skinkit::SkinWindow* tip = program.waitForTip();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->find("提示信息")->text(), "没能读取 Data.TXT，账号没有显示");
+        program.answerTip("确定大");
+        EXPECT_EQ(ReadRecordFile(), damaged);
+
+        program.showPage(3);
+        FillForm(program, kFull);
+        Click(program.ui(), program.element("按钮EX_添加"));
+        program.answerTip("确定大");
+        program.showPage(2);
+        program.chooseFromMenu(1, kSave);
+        tip = program.waitForTip();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_NE(tip->find("提示详细信息")->text().find("Data.TXT.unreadable-1"), std::string::npos);
+        program.answerTip("确定大");
+        EXPECT_EQ(runtime::ReadWholeFile(kept), damaged);
+        EXPECT_EQ(ReadRecordFile(), RecordFileFor({kFull}));
+
+        SetFileAttributesA(recordfile::RecordFilePath().c_str(), FILE_ATTRIBUTE_READONLY);
+        program.chooseFromMenu(1, kDelete);
+        program.answerTip("确定小");
+        tip = program.waitForTip();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->find("提示信息")->text(), "账号没有保存！");
+        EXPECT_NE(tip->find("提示详细信息")->text().find("只读"), std::string::npos);
+        program.answerTip("确定大");
+        SetFileAttributesA(recordfile::RecordFilePath().c_str(), FILE_ATTRIBUTE_NORMAL);
+        EXPECT_EQ(ReadRecordFile(), RecordFileFor({kFull}));
+    }
+    DeleteFileA(kept.c_str());
 }
 
 TEST(AccountCommands, DeletingTheOnlyRowLeavesTheTagAlone) {

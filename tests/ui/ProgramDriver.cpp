@@ -86,7 +86,11 @@ skinkit::SkinWindow* ProgramWindow::waitForTip(int timeoutMs) { return ui_.waitF
 void ProgramWindow::answerTip(const char* button) {
     skinkit::SkinWindow* tip = waitForTip();
     if (!tip) return;
+    const HWND handle = tip->handle();
     Click(ui_, *tip->find(button));
+    // Input meant for the main window must not reach the tip while it is still going.
+    for (int i = 0; i < 500 && IsWindow(handle); ++i) Sleep(10);
+    ui_.waitIdle();
 }
 
 bool ProgramWindow::MenuOpen() {
