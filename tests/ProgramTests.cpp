@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -31,6 +32,16 @@ std::vector<std::vector<std::string>> Accounts(int count) {
     return rows;
 }
 
+// Polls `condition` until it holds or `timeoutMs` has passed; whether it held.
+template <class Condition>
+bool WaitUntil(Condition condition, int timeoutMs = 10000) {
+    for (int waited = 0; !condition(); waited += 10) {
+        if (waited >= timeoutMs) return false;
+        Sleep(10);
+    }
+    return true;
+}
+
 // A copy of the program in a folder of its own, with the Data.TXT the test gives it.
 class RunningProgram {
 public:
@@ -40,7 +51,7 @@ public:
         folder_ = std::string(temp) + "AccountKeeperTest";
         CreateDirectoryA(folder_.c_str(), nullptr);
         CopyFileA(ProgramPath().c_str(), (folder_ + "\\AccountKeeper.exe").c_str(), FALSE);
-        DeleteFileA(dataPath().c_str());
+        RemoveData();
         if (fileText) runtime::WriteWholeFileSafely(dataPath(), *fileText);
 
         STARTUPINFOA startup{};
@@ -48,45 +59,69 @@ public:
         std::string command = "\"" + folder_ + "\\AccountKeeper.exe\"";
         EXPECT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(),
                                    &startup, &process_));
-        for (int i = 0; i < 500 && !window_; ++i) {
-            Sleep(10);
-            EnumWindows(FindProgramWindow, reinterpret_cast<LPARAM>(this));
-        }
+        window_ = WaitForWindow([&](HWND) { return true; });
         EXPECT_NE(window_, nullptr);
-        Sleep(200);
     }
     ~RunningProgram() {
         if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 1);
         WaitForSingleObject(process_.hProcess, 5000);
         CloseHandle(process_.hProcess);
         CloseHandle(process_.hThread);
-        DeleteFileA(dataPath().c_str());
-        DeleteFileA((dataPath() + ".new").c_str());
+        RemoveData();
     }
 
     std::string dataPath() const { return folder_ + "\\Data.TXT"; }
     std::string data() const { return runtime::ReadWholeFile(dataPath()); }
     HANDLE process() const { return process_.hProcess; }
+    HWND window() const { return window_; }
+    // The files beside Data.TXT (new files of writes, kept copies).
+    std::vector<std::string> filesBesideData() const {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA found;
+        HANDLE search = FindFirstFileA((dataPath() + ".*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return names;
+        do {
+            if (std::string(found.cFileName) != "Data.TXT") names.push_back(found.cFileName);
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+        return names;
+    }
 
-    // A point of the window, in its own coordinates, on the screen.
-    POINT at(int x, int y) const {
+    // A point of a window, in its own coordinates, on the screen.
+    static POINT At(HWND window, int x, int y) {
         RECT r;
-        GetWindowRect(window_, &r);
+        GetWindowRect(window, &r);
         return {r.left + x, r.top + y};
     }
-    void click(int x, int y) const {
-        POINT p = at(x, y);
+    void click(int x, int y, HWND window = nullptr) const {
+        POINT p = At(window ? window : window_, x, y);
         uitest::MoveMouse(p.x, p.y);
         uitest::LeftDown();
         uitest::LeftUp();
-        Sleep(150);
     }
     void focus() const {
         SetForegroundWindow(window_);
-        Sleep(100);
+        EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window_; }));
+    }
+    // The tip window, once it shows.
+    HWND waitForTip() const {
+        return WaitForWindow([&](HWND window) { return window != window_; });
+    }
+    // Right-clicks the record list's first row until the pop-up menu opens (the first rows
+    // may still be loading), then chooses the item `downs` places down.
+    void chooseFromMenuOfFirstRow(int downs) const {
+        EXPECT_TRUE(WaitUntil([&] {
+            POINT row = At(window_, 230, 139);
+            uitest::MoveMouse(row.x, row.y);
+            uitest::RightDown();
+            uitest::RightUp();
+            return WaitUntil(MenuOpen, 500);
+        }));
+        for (int i = 0; i < downs; ++i) uitest::KeyPress(VK_DOWN);
+        uitest::KeyPress(VK_RETURN);
     }
     // The exit code once the process has ended, or nothing after `timeoutMs`.
-    std::optional<DWORD> exitCode(DWORD timeoutMs = 5000) const {
+    std::optional<DWORD> exitCode(DWORD timeoutMs = 10000) const {
         if (WaitForSingleObject(process_.hProcess, timeoutMs) != WAIT_OBJECT_0) return std::nullopt;
         DWORD code = 0;
         GetExitCodeProcess(process_.hProcess, &code);
@@ -94,23 +129,50 @@ public:
     }
 
 private:
-    static BOOL CALLBACK FindProgramWindow(HWND window, LPARAM self) {
-        auto* program = reinterpret_cast<RunningProgram*>(self);
+    static bool MenuOpen() {
+        HWND menu = FindWindowW(L"#32768", nullptr);
+        return menu && IsWindowVisible(menu);
+    }
+    struct Search {
+        DWORD pid;
+        std::function<bool(HWND)> wanted;
+        HWND found = nullptr;
+    };
+    static BOOL CALLBACK Match(HWND window, LPARAM data) {
+        auto* search = reinterpret_cast<Search*>(data);
         DWORD pid = 0;
         GetWindowThreadProcessId(window, &pid);
         wchar_t cls[64] = {};
         GetClassNameW(window, cls, 64);
-        if (pid == program->process_.dwProcessId && IsWindowVisible(window) && wcscmp(cls, L"SkinKitWindow") == 0) {
-            program->window_ = window;
+        if (pid == search->pid && IsWindowVisible(window) && wcscmp(cls, L"SkinKitWindow") == 0 && search->wanted(window)) {
+            search->found = window;
             return FALSE;
         }
         return TRUE;
+    }
+    HWND WaitForWindow(std::function<bool(HWND)> wanted) const {
+        Search search{process_.dwProcessId, std::move(wanted)};
+        WaitUntil([&] {
+            EnumWindows(Match, reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        });
+        return search.found;
+    }
+    void RemoveData() const {
+        SetFileAttributesA(dataPath().c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileA(dataPath().c_str());
+        for (const std::string& name : filesBesideData()) DeleteFileA((folder_ + "\\" + name).c_str());
     }
 
     std::string folder_;
     PROCESS_INFORMATION process_{};
     HWND window_ = nullptr;
 };
+
+// The confirmation's OK button, in the tip's own coordinates.
+constexpr int kTipOkX = 134, kTipOkY = 198;
+// Menu places: 删除记录 is four down, 保存记录 five.
+constexpr int kDeleteDowns = 4;
 
 TEST(Program, EveryWayOfClosingEndsWithExitCodeZeroAndSavesNothing) {
     const std::string file = uitest::RecordFileFor(Accounts(3));
@@ -132,42 +194,85 @@ TEST(Program, EveryWayOfClosingEndsWithExitCodeZeroAndSavesNothing) {
     }
 }
 
+// Deletes the first account: the confirmation's OK saves at once.
+void DeleteFirstAccount(const RunningProgram& program) {
+    program.focus();
+    program.click(35, 115);  // the record list's page
+    program.chooseFromMenuOfFirstRow(kDeleteDowns);
+    HWND tip = program.waitForTip();
+    ASSERT_NE(tip, nullptr);
+    program.click(kTipOkX, kTipOkY, tip);
+}
+
 // The file is either the old one or the new one, whole, whenever the process dies.
 TEST(Program, ASaveCutShortLeavesTheOldFileWhole) {
     const auto accounts = Accounts(30000);
     const std::string before = recordfile::JoinRecordText(accounts, "----");
     const std::string after =
         recordfile::JoinRecordText(std::vector<std::vector<std::string>>(accounts.begin() + 1, accounts.end()), "----");
-    // The last delay lets the save finish: it shows that the steps above really delete and save.
-    for (int delayMs : {0, 40, 120, 3000}) {
+    for (int killAfterMs : {0, 40, 120}) {
         RunningProgram program(uitest::RecordFileFor(accounts));
-        Sleep(1500);  // the load
-        program.focus();
-        program.click(35, 115);  // the record list's page
-        // Delete the first account: the confirmation's OK saves at once.
-        POINT row = program.at(230, 139);
-        uitest::MoveMouse(row.x, row.y);
-        uitest::RightDown();
-        uitest::RightUp();
-        Sleep(300);
-        for (int i = 0; i < 4; ++i) uitest::KeyPress(VK_DOWN);
-        uitest::KeyPress(VK_RETURN);
-        Sleep(500);
-        // OK on the confirmation, which stands centred on the screen.
-        int tipLeft = (GetSystemMetrics(SM_CXSCREEN) - 520) / 2, tipTop = (GetSystemMetrics(SM_CYSCREEN) - 230) / 2;
-        uitest::MoveMouse(tipLeft + 130, tipTop + 198);
-        uitest::LeftDown();
-        uitest::LeftUp();
-        Sleep(delayMs);
+        DeleteFirstAccount(program);
+        Sleep(killAfterMs);  // where in the save the process dies
         TerminateProcess(program.process(), 9);
         WaitForSingleObject(program.process(), 5000);
-
         const std::string recordText = recordfile::DecodeRecordText(program.data(), recordfile::TagKeyText);
-        if (delayMs == 3000)
-            EXPECT_EQ(recordText, after);
-        else
-            EXPECT_TRUE(recordText == before || recordText == after) << "killed after " << delayMs << " ms";
+        EXPECT_TRUE(recordText == before || recordText == after) << "killed after " << killAfterMs << " ms";
     }
+    // Left alone, the same steps delete and save: they really reach the save above.
+    RunningProgram program(uitest::RecordFileFor(accounts));
+    DeleteFirstAccount(program);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return recordfile::DecodeRecordText(program.data(), recordfile::TagKeyText) == after; }, 30000));
+}
+
+// Another program holds Data.TXT while the save wants to move its new file into place; the
+// user closes the window meanwhile. The window goes at once, the process only once the
+// file is in place.
+TEST(Program, TheCloseButtonDuringASaveEndsTheProgramOnlyAfterTheFileIsInPlace) {
+    const auto accounts = Accounts(3);
+    RunningProgram program(uitest::RecordFileFor(accounts));
+    HANDLE held = CreateFileA(program.dataPath().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    DeleteFirstAccount(program);
+    EXPECT_TRUE(WaitUntil([&] { return !program.filesBesideData().empty(); }));  // the new file waits
+    program.click(792, 30);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(program.window()); }));
+    EXPECT_EQ(program.exitCode(0), std::nullopt);  // still saving
+    CloseHandle(held);
+
+    EXPECT_EQ(program.exitCode(), std::optional<DWORD>(0));
+    const auto rest = std::vector<std::vector<std::string>>(accounts.begin() + 1, accounts.end());
+    EXPECT_EQ(program.data(), uitest::RecordFileFor(rest));
+    EXPECT_TRUE(program.filesBesideData().empty());
+}
+
+// A damaged Data.TXT: the user is told at start, and the save that replaces it keeps it.
+TEST(Program, ADamagedFileIsNamedAtStartAndKeptByTheSaveThatReplacesIt) {
+    std::string damaged = uitest::RecordFileFor(Accounts(3));
+    damaged.pop_back();
+    RunningProgram program(damaged);
+    HWND tip = program.waitForTip();
+    ASSERT_NE(tip, nullptr);
+    program.click(254, 198, tip);  // its one OK button
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(tip); }));
+
+    program.focus();
+    program.click(35, 157);   // the entry form's page
+    program.click(301, 112);  // the category box
+    uitest::TypeText(L"new");
+    program.click(564, 303);  // 添加
+    tip = program.waitForTip();
+    ASSERT_NE(tip, nullptr);
+    program.click(254, 198, tip);
+    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(tip); }));
+    program.click(35, 115);  // the record list's page
+    program.chooseFromMenuOfFirstRow(kDeleteDowns + 1);  // 保存记录
+    tip = program.waitForTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(runtime::ReadWholeFile(program.dataPath() + ".unreadable-1"), damaged);
+    EXPECT_EQ(recordfile::DecodeRecordText(program.data(), recordfile::TagKeyText), "new" + std::string(32, '-') + "\r\n");
 }
 
 }  // namespace
