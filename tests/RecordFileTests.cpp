@@ -490,4 +490,24 @@ TEST_F(RecordFile, ASaveAskedForDuringAnotherSavesWriteFinishesAndWins) {
     EXPECT_EQ(RecordTextOnDisk(), JoinRecordText(newer, "----"));
 }
 
+// The rows of a big list are read in runs with the window's events handled in between; an
+// edit that runs in between must not leave the file with a mix of before and after.
+TEST_F(RecordFile, AnEditDuringTheReadingOfABigListNeverGivesAMix) {
+    const Rows accounts = ManyAccounts(25000);
+    fill(accounts);
+    Rows edited = accounts;
+    edited.front()[1] = edited.back()[1] = "edited";
+    const SaveResult result = ui.run([&] {
+        ui.post([&] {
+            list->SetCellText(1, 3, "edited");
+            list->SetCellText(25000, 3, "edited");
+        });
+        return SaveListToFile(*list, RecordFilePath(), kFieldColumns, "----");
+    });
+    ASSERT_TRUE(Written(result));
+    const std::string onDisk = RecordTextOnDisk();
+    EXPECT_TRUE(onDisk == JoinRecordText(accounts, "----") || onDisk == JoinRecordText(edited, "----"));
+    EXPECT_EQ(rows(2, 10), edited);
+}
+
 }  // namespace

@@ -114,6 +114,13 @@ void SuperListBox::AppendRowText(int row, const std::vector<int>& columns, std::
     model_.appendRowText(row, columns, separator, out);
 }
 
+SuperListBoxModel::RowsRead SuperListBox::AppendRowsText(int first, int count, const std::vector<int>& columns,
+                                                         std::string_view separator, std::string_view lineEnd,
+                                                         std::string& out,
+                                                         std::vector<SuperListBoxModel::RowTextPlace>* endingEmpty) const {
+    return model_.appendRowsText(first, count, columns, separator, lineEnd, out, endingEmpty);
+}
+
 void SuperListBox::SetCellText(int row, int column, const std::string& text, bool noRedraw) {
     if (model_.setCellText(row, column, text) && !noRedraw) invalidate();
 }

@@ -46,6 +46,10 @@ public:
     // Appends the texts of `columns` of a row to `out`, with `separator` between each two:
     // what GetCellText would give for each, read in one go (a save reads every cell).
     void AppendRowText(int row, const std::vector<int>& columns, std::string_view separator, std::string& out) const;
+    // The same for a run of rows, each followed by `lineEnd`, read in one go (see the model).
+    SuperListBoxModel::RowsRead AppendRowsText(int first, int count, const std::vector<int>& columns,
+                                               std::string_view separator, std::string_view lineEnd, std::string& out,
+                                               std::vector<SuperListBoxModel::RowTextPlace>* endingEmpty) const;
     void SetCellText(int row, int column, const std::string& text, bool noRedraw = false);
     void SelectRow(int row, bool selected);
     void DeleteSelectedRows();

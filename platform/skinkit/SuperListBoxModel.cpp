@@ -14,6 +14,7 @@ void SuperListBoxModel::insertColumn(int position, const ListColumn& column) {
     int count = static_cast<int>(columns_.size());
     int index = position < 1 || position > count ? count : position - 1;
     columns_.insert(columns_.begin() + index, column);
+    ++version_;
     // Rows keep one text per column; a column put in front of others shifts their texts.
     for (Row& row : rows_)
         if (static_cast<int>(row.cells.size()) > index) row.cells.insert(row.cells.begin() + index, std::string());
@@ -27,6 +28,7 @@ std::vector<ListColumn> SuperListBoxModel::columns() const {
 int SuperListBoxModel::appendRow(bool deferLayout) {
     Guard guard(lock_);
     rows_.push_back(Row{nextId_++, std::vector<std::string>(columns_.size())});
+    ++version_;
     if (!deferLayout) laidOut_ = static_cast<int>(rows_.size());
     return static_cast<int>(rows_.size());
 }
@@ -52,6 +54,7 @@ bool SuperListBoxModel::deleteAllRows() {
     if (rows_.empty()) return false;
     // Swap the storage out so a large list gives its memory back.
     std::vector<Row>().swap(rows_);
+    ++version_;
     laidOut_ = 0;
     selected_ = 0;
     scrollTop_ = 0;
@@ -67,9 +70,8 @@ std::string SuperListBoxModel::cellText(int row, int column) const {
     return column <= static_cast<int>(cells.size()) ? cells[column - 1] : std::string();
 }
 
-void SuperListBoxModel::appendRowText(int row, const std::vector<int>& columns, std::string_view separator,
-                                      std::string& out) const {
-    Guard guard(lock_);
+void SuperListBoxModel::appendRowTextLocked(int row, const std::vector<int>& columns, std::string_view separator,
+                                            std::string& out) const {
     const std::vector<std::string>* cells =
         row >= 1 && row <= static_cast<int>(rows_.size()) ? &rows_[row - 1].cells : nullptr;
     for (size_t j = 0; j < columns.size(); ++j) {
@@ -77,6 +79,33 @@ void SuperListBoxModel::appendRowText(int row, const std::vector<int>& columns, 
         if (cells && column >= 1 && column <= static_cast<int>(cells->size())) out += (*cells)[column - 1];
         if (j + 1 < columns.size()) out += separator;
     }
+}
+
+void SuperListBoxModel::appendRowText(int row, const std::vector<int>& columns, std::string_view separator,
+                                      std::string& out) const {
+    Guard guard(lock_);
+    appendRowTextLocked(row, columns, separator, out);
+}
+
+SuperListBoxModel::RowsRead SuperListBoxModel::appendRowsText(int first, int count, const std::vector<int>& columns,
+                                                              std::string_view separator, std::string_view lineEnd,
+                                                              std::string& out,
+                                                              std::vector<RowTextPlace>* endingEmpty) const {
+    Guard guard(lock_);
+    const int last = static_cast<int>(std::min<long long>(static_cast<long long>(rows_.size()),
+                                                           static_cast<long long>(first) + count - 1));
+    for (int row = std::max(first, 1); row <= last; ++row) {
+        const size_t start = out.size();
+        appendRowTextLocked(row, columns, separator, out);
+        if (endingEmpty && !columns.empty()) {
+            const auto& cells = rows_[row - 1].cells;
+            const int lastColumn = columns.back();
+            if (lastColumn < 1 || lastColumn > static_cast<int>(cells.size()) || cells[lastColumn - 1].empty())
+                endingEmpty->push_back({row, start, out.size() - start});
+        }
+        out += lineEnd;
+    }
+    return {version_, static_cast<int>(rows_.size())};
 }
 
 bool SuperListBoxModel::setCellText(int row, int column, const std::string& text) {
@@ -90,6 +119,7 @@ bool SuperListBoxModel::setCellText(int row, int column, const std::string& text
     auto& cells = rows_[row - 1].cells;
     if (static_cast<int>(cells.size()) < column) cells.resize(columns_.size());
     cells[column - 1] = text;
+    ++version_;
     return inViewLocked(row - 1);
 }
 
@@ -104,6 +134,7 @@ bool SuperListBoxModel::setCellTextOf(RowId id, int column, const std::string& t
     auto& cells = rows_[index].cells;
     if (static_cast<int>(cells.size()) < column) cells.resize(columns_.size());
     cells[column - 1] = text;
+    ++version_;
     return true;
 }
 
@@ -129,6 +160,7 @@ bool SuperListBoxModel::deleteSelectedRows() {
     Guard guard(lock_);
     if (selected_ < 1 || selected_ > static_cast<int>(rows_.size())) return false;
     rows_.erase(rows_.begin() + (selected_ - 1));
+    ++version_;
     if (selected_ <= laidOut_) --laidOut_;
     laidOut_ = std::min(laidOut_, static_cast<int>(rows_.size()));
     selected_ = 0;

@@ -49,6 +49,23 @@ public:
     // Row 0 gives the column's title; anything out of range gives "".
     std::string cellText(int row, int column) const;
     void appendRowText(int row, const std::vector<int>& columns, std::string_view separator, std::string& out) const;
+    // The text of rows `first` to `first + count - 1` (those that exist) as appendRowText
+    // gives it, each followed by `lineEnd`, read in one go. When `endingEmpty` is given, it
+    // receives the rows whose cell in the last of `columns` is empty, with where their text
+    // (without `lineEnd`) stands in `out`. Also gives the version of the rows that was read
+    // (every change of a row's text or of the rows changes it) and how many rows there are.
+    struct RowTextPlace {
+        int row;
+        size_t start;
+        size_t length;
+    };
+    struct RowsRead {
+        std::uint64_t version;
+        int rowCount;
+    };
+    RowsRead appendRowsText(int first, int count, const std::vector<int>& columns, std::string_view separator,
+                            std::string_view lineEnd, std::string& out,
+                            std::vector<RowTextPlace>* endingEmpty = nullptr) const;
     // True when the change shows: a title, or a row that is laid out and in view. Rows or
     // columns out of range change nothing.
     bool setCellText(int row, int column, const std::string& text);
@@ -107,6 +124,8 @@ private:
         std::vector<std::string> cells;
     };
 
+    void appendRowTextLocked(int row, const std::vector<int>& columns, std::string_view separator,
+                             std::string& out) const;
     int maxScrollLocked() const;
     void clampScrollLocked();
     int indexOfLocked(RowId id) const;  // -1 when gone
@@ -117,6 +136,7 @@ private:
     std::vector<ListColumn> columns_;
     std::vector<Row> rows_;
     RowId nextId_ = 1;
+    std::uint64_t version_ = 0;
     int laidOut_ = 0;
     int selected_ = 0;
     int rowHeight_;
