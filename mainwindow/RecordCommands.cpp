@@ -10,11 +10,11 @@ namespace mainwindow {
 
 namespace {
 
-// Saves the list and tells the user when it could not. Until the user has been told, the
-// save keeps the program from ending.
+// Saves the list and tells the user when it could not. The program does not end before
+// the user has been told.
 void SaveRecordList() {
     static const std::vector<int> columns(recordfile::RecordFieldColumns.begin(), recordfile::RecordFieldColumns.end());
-    runtime::BackgroundWork saving(runtime::WorkKind::Save);
+    runtime::BackgroundWork telling(runtime::WorkKind::SaveReport);
     ReportSave(recordfile::SaveListToFile(Main().recordList, recordfile::RecordFilePath(), columns, "----"));
 }
 
@@ -27,17 +27,20 @@ void OnDeleteRecord() {
     const skinkit::RowId confirmed = list.RowIdAt(list.CurrentRow());
     int answer = tipwindow::ShowTip("提示：", "确定要删除吗？", "删除后无法恢复！", tipwindow::kTipIconInformation, 1, 0);
     if (answer != tipwindow::kTipOk) return;
-    runtime::BackgroundWork deleting(runtime::WorkKind::Save);
-    // A load that is filling the list finishes first, so the delete and its save work on
-    // the whole list. A load that replaced the list took the confirmed row with it.
-    recordfile::WaitForLoadsToFinish();
-    if (const int row = list.RowWithId(confirmed)) {
-        list.SelectRow(row, true);
-        list.DeleteSelectedRows();
+    {
+        // From here on the delete is as good as saved: the program does not end before.
+        runtime::BackgroundWork deleting(runtime::WorkKind::Save);
+        // A load that is filling the list finishes first, so the delete and its save work
+        // on the whole list. A load that replaced the list took the confirmed row with it.
+        recordfile::WaitForLoadsToFinish();
+        if (const int row = list.RowWithId(confirmed)) {
+            list.SelectRow(row, true);
+            list.DeleteSelectedRows();
+        }
+        const int rows = list.GetRowCount();
+        for (int row = 1; row <= rows; ++row) list.SetCellText(row, 1, runtime::DecimalText(row));
+        list.Refresh();
     }
-    const int rows = list.GetRowCount();
-    for (int row = 1; row <= rows; ++row) list.SetCellText(row, 1, runtime::DecimalText(row));
-    list.Refresh();
     SaveRecordList();
 }
 

@@ -38,8 +38,10 @@ struct SaveResult {
 // windows keep handling events meanwhile, and the save counts as background work that the
 // end of the program waits for.
 //
-// The rows are read at once, in one go, after any load that is filling the list has
-// finished; that snapshot is what gets written, whatever happens to the list meanwhile.
+// The rows are read after any load that is filling the list has finished, as the list is
+// at one moment (read in runs with events handled between; a change between runs starts
+// the reading again); that snapshot is what gets written, whatever happens to the list
+// afterwards.
 // The tag is made and the file written on a thread of its own, one save at a time: when
 // saves overlap, the one asked for last is the one the file ends up with.
 //

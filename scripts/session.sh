@@ -2,7 +2,11 @@
 #   start_display [force]  - uses $DISPLAY when set (unless "force"), else starts Xvfb
 #   start_wine             - creates the prefix once and keeps its server up
 #   stop_session           - ends what the two started
-project_root="$(cd "$(dirname "$0")/.." && pwd)"
+# Sourced from the project's root (run.sh, test.sh and stress-test.sh go there first): $0 is
+# the sourcing shell's name, not this file's, so the current directory says where we are.
+# Every checkout has a prefix of its own, and so a Wine server of its own: programs that
+# share one server steal each other's input, and stopping it ends all of them.
+project_root="$(pwd)"
 export WINEPREFIX="$project_root/build/wineprefix"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="

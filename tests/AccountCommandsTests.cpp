@@ -128,17 +128,27 @@ TEST(AccountCommands, DeleteAsksThenRemovesRenumbersAndSaves) {
 // The load has filled some rows and is held before the next when the user deletes row 3;
 // a click on row 1 while the delete waits for the load does not change what is deleted.
 TEST(AccountCommands, DeleteRemovesTheRowTheUserConfirmed) {
-    const Rows accounts = Accounts(2000);
-    ProgramWindow program(RecordFileFor(accounts));
+    const int count = 20000;
+    const Rows accounts = Accounts(count);
+    ProgramWindow program(std::nullopt);
     program.showPage(2);
-    program.ui().setWaitsForBackgroundWork(false);
+    WriteRecordFile(RecordFileFor(accounts));
+    // A reload fills the empty list; it is held once it has filled a few rows.
     std::unique_lock<std::mutex> loadHeld;
+    auto rowCount = [&] { return program.ui().run([&] { return program.list().GetRowCount(); }); };
     while (!loadHeld) {
         program.ui().run([] { mainwindow::OnReload(); });
-        while (program.ui().run([&] { return program.list().GetRowCount(); }) < 5 && recordfile::LoadRunning()) Sleep(1);
+        while (rowCount() < 5) Sleep(1);
         auto held = recordfile::HoldListAgainstLoads();
-        if (recordfile::LoadRunning() && program.list().GetRowCount() >= 5) loadHeld = std::move(held);
+        if (rowCount() < count) {
+            loadHeld = std::move(held);
+        } else {
+            held.unlock();
+            program.waitForLoads();
+            program.ui().run([&] { program.list().DeleteAllRows(); });
+        }
     }
+    program.ui().setWaitsForBackgroundWork(false);
     program.chooseFromMenu(3, kDelete);
     program.answerTip("确定小");
     ClickAt(program.ui(), program.cell(1, 3));

@@ -20,10 +20,17 @@ struct Registry {
     void (*whenNoSave)(int) = nullptr;
     int whenNoSaveArgument = 0;
 
-    bool anySave(unsigned long exceptThread = 0) const {
-        return std::any_of(running.begin(), running.end(), [&](const auto& work) {
-            return work.first == WorkKind::Save && work.second != exceptThread;
-        });
+    bool anySaveOrReport() const {
+        return std::any_of(running.begin(), running.end(),
+                           [](const auto& work) { return work.first != WorkKind::Load; });
+    }
+    bool anySaveOnOtherThread(unsigned long self) const {
+        return std::any_of(running.begin(), running.end(),
+                           [&](const auto& work) { return work.first == WorkKind::Save && work.second != self; });
+    }
+    bool anyBackgroundWork() const {
+        return std::any_of(running.begin(), running.end(),
+                           [](const auto& work) { return work.first != WorkKind::SaveReport; });
     }
 };
 
@@ -47,7 +54,7 @@ BackgroundWork::~BackgroundWork() {
     {
         std::lock_guard<std::mutex> hold(r.lock);
         r.running.erase(std::find(r.running.begin(), r.running.end(), std::make_pair(kind_, thread_)));
-        if (r.whenNoSave && !r.anySave()) {
+        if (r.whenNoSave && !r.anySaveOrReport()) {
             routine = std::exchange(r.whenNoSave, nullptr);
             argument = r.whenNoSaveArgument;
         }
@@ -59,33 +66,33 @@ BackgroundWork::~BackgroundWork() {
 bool BackgroundWorkRunning() {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> hold(r.lock);
-    return !r.running.empty();
+    return r.anyBackgroundWork();
 }
 
 bool SaveRunning() {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> hold(r.lock);
-    return r.anySave();
+    return r.anySaveOrReport();
 }
 
 bool WaitForBackgroundWork(unsigned timeoutMs) {
     Registry& r = TheRegistry();
     std::unique_lock<std::mutex> hold(r.lock);
-    return r.changed.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] { return r.running.empty(); });
+    return r.changed.wait_for(hold, std::chrono::milliseconds(timeoutMs), [&] { return !r.anyBackgroundWork(); });
 }
 
 void WaitForSavesOnOtherThreads() {
     Registry& r = TheRegistry();
     const unsigned long self = GetCurrentThreadId();
     std::unique_lock<std::mutex> hold(r.lock);
-    r.changed.wait(hold, [&] { return !r.anySave(self); });
+    r.changed.wait(hold, [&] { return !r.anySaveOnOtherThread(self); });
 }
 
 void WhenNoSaveRuns(void (*routine)(int), int exitCode) {
     Registry& r = TheRegistry();
     {
         std::lock_guard<std::mutex> hold(r.lock);
-        if (r.anySave()) {
+        if (r.anySaveOrReport()) {
             r.whenNoSave = routine;
             r.whenNoSaveArgument = exitCode;
             return;

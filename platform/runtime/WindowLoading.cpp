@@ -16,13 +16,6 @@ namespace {
 std::vector<std::unique_ptr<skinkit::SkinWindow>> firstWindows;
 int liveWindows = 0;
 
-void CountWindow(skinkit::SkinWindow& window) {
-    ++liveWindows;
-    window.onDestroyed = [] {
-        if (--liveWindows == 0) PostQuitMessage(0);
-    };
-}
-
 BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM list) {
     if (IsWindowVisible(window) && IsWindowEnabled(window))
         reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
@@ -36,6 +29,13 @@ std::vector<HWND> EnabledWindowsOfThisThread() {
 }
 
 }  // namespace
+
+void CountWindow(skinkit::SkinWindow& window) {
+    ++liveWindows;
+    window.onDestroyed = [] {
+        if (--liveWindows == 0) PostQuitMessage(0);
+    };
+}
 
 skinkit::SkinWindow& LoadFirstWindow(const skinkit::WindowDefinition& definition, const CreatedHandler& created) {
     auto window = std::make_unique<skinkit::SkinWindow>(definition);

@@ -24,6 +24,10 @@ skinkit::SkinWindow& LoadFirstWindow(const skinkit::WindowDefinition& definition
 // shown then).
 bool LoadDialog(const skinkit::WindowDefinition& definition, const CreatedHandler& created);
 
+// Counts a window made without the two calls above among the program's windows: the quit
+// message comes only once it, too, has been destroyed.
+void CountWindow(skinkit::SkinWindow& window);
+
 // Runs the message loop until the quit message; returns its value.
 int RunMessageLoop();
 

@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "platform/runtime/Files.h"
+#include "platform/runtime/WindowLoading.h"
 #include "recordfile/RecordCodec.h"
 #include "recordfile/RecordLoader.h"
 #include "recordfile/RecordText.h"
@@ -31,6 +32,9 @@ ProgramWindow::ProgramWindow(const std::optional<std::string>& fileText) : ui_(S
     WriteRecordFile(fileText);
     window_ = ui_.run([] {
         auto* window = new skinkit::SkinWindow(resources::MainWindowDefinition());
+        // As the program's first window: closing a tip then posts no quit message, which
+        // would stop the program's own event loops from handling input.
+        runtime::CountWindow(*window);
         mainwindow::OnMainWindowCreated(*window);
         window->show();
         return window;

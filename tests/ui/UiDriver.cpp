@@ -108,9 +108,9 @@ void UiThread::waitIdle() {
     int emptyLooks = 0;
     while (steady_clock::now() < deadline) {
         if (!backgroundWorkEnded()) return;
+        Sleep(5);
         emptyLooks = queueEmpty() ? emptyLooks + 1 : 0;
         if (emptyLooks >= 3 && (!waitsForBackgroundWork_ || !runtime::BackgroundWorkRunning())) return;
-        Sleep(2);
     }
 }
 
