@@ -34,9 +34,10 @@ std::vector<std::vector<std::string>> Accounts(int count) {
 
 // Polls `condition` until it holds or `timeoutMs` has passed; whether it held.
 template <class Condition>
-bool WaitUntil(Condition condition, int timeoutMs = 10000) {
-    for (int waited = 0; !condition(); waited += 10) {
-        if (waited >= timeoutMs) return false;
+bool WaitUntil(Condition condition, DWORD timeoutMs = 10000) {
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start >= timeoutMs) return false;
         Sleep(10);
     }
     return true;
@@ -104,13 +105,24 @@ public:
         EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window_; }));
     }
     // The tip window, once it shows.
-    HWND waitForTip() const {
-        return WaitForWindow([&](HWND window) { return window != window_; });
+    HWND waitForTip(DWORD timeoutMs = 10000) const {
+        return WaitForWindow([&](HWND window) { return window != window_; }, timeoutMs);
     }
-    // Right-clicks the record list's first row until the pop-up menu opens (the first rows
-    // may still be loading), then chooses the item `downs` places down.
+    // Clicks the tip's button at (x, y) until the tip has gone: a window that has only just
+    // come up in another process may not take the first click.
+    bool answerTip(HWND tip, int x, int y) const {
+        return WaitUntil([&] {
+            click(x, y, tip);
+            return WaitUntil([&] { return !IsWindow(tip); }, 1000);
+        });
+    }
+    // Shows the record list's page and right-clicks its first row until the pop-up menu
+    // opens (the first rows may still be loading, and a window that has only just taken
+    // the foreground back may not take the first click), then chooses the item `downs`
+    // places down.
     void chooseFromMenuOfFirstRow(int downs) const {
         EXPECT_TRUE(WaitUntil([&] {
+            click(35, 115);  // the record list's page
             POINT row = At(window_, 230, 139);
             uitest::MoveMouse(row.x, row.y);
             uitest::RightDown();
@@ -150,12 +162,14 @@ private:
         }
         return TRUE;
     }
-    HWND WaitForWindow(std::function<bool(HWND)> wanted) const {
+    HWND WaitForWindow(std::function<bool(HWND)> wanted, DWORD timeoutMs = 10000) const {
         Search search{process_.dwProcessId, std::move(wanted)};
-        WaitUntil([&] {
-            EnumWindows(Match, reinterpret_cast<LPARAM>(&search));
-            return search.found != nullptr;
-        });
+        WaitUntil(
+            [&] {
+                EnumWindows(Match, reinterpret_cast<LPARAM>(&search));
+                return search.found != nullptr;
+            },
+            timeoutMs);
         return search.found;
     }
     void RemoveData() const {
@@ -197,11 +211,10 @@ TEST(Program, EveryWayOfClosingEndsWithExitCodeZeroAndSavesNothing) {
 // Deletes the first account: the confirmation's OK saves at once.
 void DeleteFirstAccount(const RunningProgram& program) {
     program.focus();
-    program.click(35, 115);  // the record list's page
     program.chooseFromMenuOfFirstRow(kDeleteDowns);
     HWND tip = program.waitForTip();
     ASSERT_NE(tip, nullptr);
-    program.click(kTipOkX, kTipOkY, tip);
+    EXPECT_TRUE(program.answerTip(tip, kTipOkX, kTipOkY));
 }
 
 // The file is either the old one or the new one, whole, whenever the process dies.
@@ -255,24 +268,21 @@ TEST(Program, ADamagedFileIsNamedAtStartAndKeptByTheSaveThatReplacesIt) {
     RunningProgram program(damaged);
     HWND tip = program.waitForTip();
     ASSERT_NE(tip, nullptr);
-    program.click(254, 198, tip);  // its one OK button
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(tip); }));
+    EXPECT_TRUE(program.answerTip(tip, 254, 198));  // its one OK button
 
+    // An account of nine empty fields, added on the entry form's page.
     program.focus();
-    program.click(35, 157);   // the entry form's page
-    program.click(301, 112);  // the category box
-    uitest::TypeText(L"new");
-    program.click(564, 303);  // 添加
-    tip = program.waitForTip();
-    ASSERT_NE(tip, nullptr);
-    program.click(254, 198, tip);
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindow(tip); }));
-    program.click(35, 115);  // the record list's page
+    EXPECT_TRUE(WaitUntil([&] {
+        program.click(35, 157);   // the entry form's page
+        program.click(564, 303);  // 添加
+        return (tip = program.waitForTip(1000)) != nullptr;
+    }));
+    EXPECT_TRUE(program.answerTip(tip, 254, 198));
     program.chooseFromMenuOfFirstRow(kDeleteDowns + 1);  // 保存记录
     tip = program.waitForTip();
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(runtime::ReadWholeFile(program.dataPath() + ".unreadable-1"), damaged);
-    EXPECT_EQ(recordfile::DecodeRecordText(program.data(), recordfile::TagKeyText), "new" + std::string(32, '-') + "\r\n");
+    EXPECT_EQ(recordfile::DecodeRecordText(program.data(), recordfile::TagKeyText), std::string(32, '-') + "\r\n");
 }
 
 }  // namespace
