@@ -147,6 +147,26 @@ TEST(TipWindow, NoKeyAnswersIt) {
     EXPECT_TRUE(tip.open());
 }
 
+TEST(TipWindow, ItsSystemMenuOffersNoMinimise) {
+    // Minimised, the tip has no taskbar button to bring it back, and every other window of
+    // the program waits for it.
+    Tip tip("t", "m", "d", 0, 1, 0);
+    HWND hwnd = tip.window().handle();
+    uitest::KeyDown(VK_MENU);
+    uitest::KeyPress(VK_SPACE);
+    uitest::KeyUp(VK_MENU);
+    Ui().waitIdle();
+    HWND menu = FindWindowW(L"#32768", nullptr);
+    ASSERT_TRUE(menu && IsWindowVisible(menu)) << "Alt+Space opened no system menu";
+    uitest::KeyPress('N');  // Mi&nimize
+    Ui().waitIdle();
+    EXPECT_FALSE(IsIconic(hwnd));
+    if (IsWindowVisible(menu)) uitest::KeyPress(VK_ESCAPE);
+    Ui().waitIdle();
+    EXPECT_TRUE(tip.open());
+    EXPECT_FALSE(tip.returned());
+}
+
 TEST(TipWindow, DisablesTheProgramsOtherWindowsWhileItShows) {
     WindowDefinition ownerDefinition;
     ownerDefinition.name = "Owner";
