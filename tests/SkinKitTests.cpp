@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -300,6 +301,10 @@ TEST(SkinKitKeys, EscClosesUnlessTheDefinitionSaysNoAndEnterDoesNothing) {
 // The commands that a window's system menu shows when Alt+Space opens it, separators
 // left out. The menu is closed again.
 std::vector<UINT> SystemMenuCommands(uitest::UiThread& ui, HWND window) {
+    // Alt+Space opens the menu of the window that has the keyboard.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (GetForegroundWindow() != window && std::chrono::steady_clock::now() < deadline) Sleep(1);
+    EXPECT_EQ(GetForegroundWindow(), window);
     uitest::KeyDown(VK_MENU);
     uitest::KeyPress(VK_SPACE);
     uitest::KeyUp(VK_MENU);

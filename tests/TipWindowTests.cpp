@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
+
 #include "platform/skinkit/Button.h"
 #include "platform/skinkit/Label.h"
 #include "platform/skinkit/PictureBox.h"
@@ -152,6 +154,10 @@ TEST(TipWindow, ItsSystemMenuOffersNoMinimise) {
     // the program waits for it.
     Tip tip("t", "m", "d", 0, 1, 0);
     HWND hwnd = tip.window().handle();
+    // Alt+Space opens the menu of the window that has the keyboard.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (GetForegroundWindow() != hwnd && std::chrono::steady_clock::now() < deadline) Sleep(1);
+    ASSERT_EQ(GetForegroundWindow(), hwnd);
     uitest::KeyDown(VK_MENU);
     uitest::KeyPress(VK_SPACE);
     uitest::KeyUp(VK_MENU);
