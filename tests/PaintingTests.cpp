@@ -376,10 +376,13 @@ TEST(Painting, TextLinesStandALineHeightApartEmptyOnesIncluded) {
         Painted window(80, 320, {item});
         std::vector<RowRun> runs = InkRows(window, "text");
         const double height = lineHeight * c.lineCount;
-        const double firstTop = c.down == Align::Near ? 10 : c.down == Align::Centre ? 10 + (300 - height) / 2 : 310 - height;
+        const double firstTop = c.down == Align::Near     ? 10
+                                : c.down == Align::Centre ? 10 + (300 - height) / 2
+                                                          : 310 - height;
         ASSERT_EQ(runs.size(), c.inkedLines.size());
         for (size_t i = 0; i < runs.size(); ++i)
-            EXPECT_NEAR(runs[i].top, firstTop + c.inkedLines[i] * lineHeight + inkOffset, 1.0) << "line " << c.inkedLines[i];
+            EXPECT_NEAR(runs[i].top, firstTop + c.inkedLines[i] * lineHeight + inkOffset, 1.0)
+                << "line " << c.inkedLines[i];
     }
 }
 

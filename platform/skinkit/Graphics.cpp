@@ -302,7 +302,9 @@ Gdiplus::StringAlignment ToStringAlignment(Align a) {
 // Chinese, Japanese and Korean text, full-width forms and the ideographic space: a line
 // may break before or after any of these.
 bool IsWide(wchar_t c) { return c >= 0x2E80 && !(c >= 0xD800 && c <= 0xDFFF); }
-bool IsClosing(wchar_t c) { return std::wstring_view(L"，。、；：？！）》」』】”’…").find(c) != std::wstring_view::npos; }
+bool IsClosing(wchar_t c) {
+    return std::wstring_view(L"，。、；：？！）》」』】”’…").find(c) != std::wstring_view::npos;
+}
 bool IsOpening(wchar_t c) { return std::wstring_view(L"（《「『【“‘").find(c) != std::wstring_view::npos; }
 
 // A line may break before `text[at]` after a space or beside a wide character, but not
