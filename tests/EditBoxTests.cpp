@@ -2,11 +2,15 @@
 #include <windows.h>
 #include <imm.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/runtime/Clipboard.h"
+#include "platform/runtime/PendingEvents.h"
 #include "platform/skinkit/EditBox.h"
 #include "platform/skinkit/SkinWindow.h"
 #include "resources/DefinitionHelpers.h"
@@ -454,6 +458,46 @@ TEST_F(EditBoxTest, EnterAndEscGoToTheOwnerAndEscWithoutFocusCloses) {
     EXPECT_EQ(ui.run([&] { return window->focusedElement(); }), nullptr);
     perform({Key(VK_ESCAPE)});
     EXPECT_TRUE(ui.run([&] { return window->destroyed(); }));
+}
+
+TEST_F(EditBoxTest, ChineseTypedWhileALongLoopHandlesEventsArrivesWhole) {
+    // The program's long loops (encoding a save, waiting for a write) handle the windows'
+    // events as they go. Taken from the queue as ANSI messages, typed characters would pass
+    // through the system's ANSI code page, which here lacks Chinese.
+    using Loop = std::function<void(const std::atomic<bool>& done)>;
+    struct Case {
+        const char* what;
+        Loop loop;
+    } cases[] = {
+        {"a step-by-step loop", [](const std::atomic<bool>& done) {
+             runtime::PendingEventsPump pump;
+             while (!done) pump.afterStep();
+         }},
+        {"waiting until done", [](const std::atomic<bool>& done) {
+             runtime::ProcessPendingEventsUntil([&] { return done.load(); });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.run([&] { first->setText(""); });
+        click(*first);
+        std::atomic<bool> done{false}, looping{false}, returned{false};
+        ui.post([&] {
+            looping = true;
+            c.loop(done);
+            looping = false;
+            returned = true;
+        });
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!looping && std::chrono::steady_clock::now() < deadline) Sleep(1);
+        ASSERT_TRUE(looping);
+        perform({Type(L"帐号abc密码")});
+        EXPECT_EQ(text(*first), "帐号abc密码");
+        EXPECT_TRUE(looping) << "the text arrived only after the loop";
+        done = true;
+        while (!returned && std::chrono::steady_clock::now() < deadline) Sleep(1);
+        ASSERT_TRUE(returned);
+    }
 }
 
 TEST_F(EditBoxTest, ImeCompositionShowsAtTheCaretAndItsResultIsInsertedOnce) {

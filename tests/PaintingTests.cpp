@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "platform/skinkit/SkinWindow.h"
+#include "platform/skinkit/TabControl.h"
 #include "resources/PictureNames.h"
+#include "resources/WindowDefinitions.h"
 
 using namespace skinkit;
 
@@ -121,6 +123,31 @@ std::vector<std::uint32_t> ScreenPixels(const RECT& r) {
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     return pixels;
+}
+
+// Runs of rows of `r` where the two frames differ, top to bottom: [top, bottom).
+struct RowRun {
+    int top, bottom;
+};
+std::vector<RowRun> DifferingRows(const Painted& window, const std::vector<std::uint32_t>& a,
+                                  const std::vector<std::uint32_t>& b, Rect r) {
+    std::vector<RowRun> runs;
+    for (int y = r.top; y < r.bottom(); ++y) {
+        if (Differences(window, a, b, {r.left, y, r.width, 1}) == 0) continue;
+        if (!runs.empty() && runs.back().bottom == y) ++runs.back().bottom;
+        else runs.push_back({y, y + 1});
+    }
+    return runs;
+}
+
+// The rows where a label's text has ink, as runs: painted with and without the text.
+std::vector<RowRun> InkRows(Painted& window, const char* label) {
+    Element& e = window.element(label);
+    std::vector<std::uint32_t> with = window.paint();
+    e.setVisible(false);
+    std::vector<std::uint32_t> without = window.paint();
+    e.setVisible(true);
+    return DifferingRows(window, with, without, e.windowRect());
 }
 
 void HandleMessagesFor(DWORD ms) {
@@ -304,6 +331,80 @@ TEST(Painting, HiddenElementsDrawNothing) {
         std::vector<std::uint32_t> ground(frame.size(), kPageGrey);
         EXPECT_GT(Differences(window, shown, ground, {0, 0, 160, 120}), 100) << "shown, it draws nothing either";
     }
+}
+
+TEST(Painting, TextLinesStandALineHeightApartEmptyOnesIncluded) {
+    // Every line that holds text holds one "国", whose ink runs unbroken from its top stroke
+    // to its bottom one: each run of inked rows is one line.
+    ElementDefinition label = TextItem("text", ElementKind::Label, {10, 10, 56, 300}, "国");
+    label.down = Align::Near;
+    label.wrap = true;
+    Gdiplus::REAL lineHeight = 0;
+    {
+        Gdiplus::Bitmap bitmap(1, 1, PixelFormat32bppPARGB);
+        Gdiplus::Graphics g(&bitmap);
+        lineHeight = FontFor(label.fontFace, label.fontSize).GetHeight(&g);
+    }
+    ASSERT_GT(lineHeight, label.fontSize);
+
+    // Where the ink of a line begins below the line's top.
+    Painted reference(80, 320, {label});
+    std::vector<RowRun> alone = InkRows(reference, "text");
+    ASSERT_EQ(alone.size(), 1u);
+    const double inkOffset = alone[0].top - 10;
+
+    struct Case {
+        const char* what;
+        const char* text;
+        Align down;
+        int lineCount;
+        std::vector<int> inkedLines;
+    } cases[] = {
+        {"empty lines between", "国\r\n\r\n\r\n国", Align::Near, 4, {0, 3}},
+        {"LF alone, an empty first line, a break at the end", "\n国\n\n国\r\n", Align::Near, 4, {1, 3}},
+        {"centred, as the about page's text", "国\r\n\r\n\r\n\r\n　\r\n\r\n\r\n国\r\n\r\n国\r\n", Align::Centre, 10,
+         {0, 7, 9}},
+        {"at the bottom", "国\r\n\r\n国", Align::Far, 3, {0, 2}},
+        // Two characters fit the box's width: the first line wraps into three.
+        {"wrapped, then an empty line", "国国国国国\r\n\r\n国", Align::Near, 5, {0, 1, 2, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ElementDefinition item = label;
+        item.text = c.text;
+        item.down = c.down;
+        Painted window(80, 320, {item});
+        std::vector<RowRun> runs = InkRows(window, "text");
+        const double height = lineHeight * c.lineCount;
+        const double firstTop = c.down == Align::Near     ? 10
+                                : c.down == Align::Centre ? 10 + (300 - height) / 2
+                                                          : 310 - height;
+        ASSERT_EQ(runs.size(), c.inkedLines.size());
+        for (size_t i = 0; i < runs.size(); ++i)
+            EXPECT_NEAR(runs[i].top, firstTop + c.inkedLines[i] * lineHeight + inkOffset, 1.0)
+                << "line " << c.inkedLines[i];
+    }
+}
+
+TEST(Painting, AboutTextLeavesItsEmptyLinesToTheAuthorAndWebSiteLines) {
+    const WindowDefinition& main = resources::MainWindowDefinition();
+    Painted window(main.width, main.height, main.elements);
+    static_cast<TabControl&>(window.element("选择夹EX1")).setCurrentPage(4);
+    const char* lineLabels[] = {"标签EX6", "标签EX5", "标签EX7", "标签EX8"};
+    for (const char* name : lineLabels) window.element(name).setVisible(false);
+    std::vector<RowRun> about = InkRows(window, "标签EX4");
+    for (const char* name : lineLabels) window.element(name).setVisible(true);
+    window.element("标签EX4").setVisible(false);
+    std::vector<RowRun> author = InkRows(window, "标签EX5"), site = InkRows(window, "标签EX8");
+
+    // The name and version, the line asking for mails about faults, and the rights line.
+    ASSERT_EQ(about.size(), 3u);
+    ASSERT_EQ(author.size(), 1u);
+    ASSERT_EQ(site.size(), 1u);
+    EXPECT_LT(about[0].bottom, author[0].top) << "the first line runs into the author line";
+    EXPECT_LT(author[0].bottom, site[0].top);
+    EXPECT_LT(site[0].bottom, about[1].top) << "the eighth line runs into the web-site line";
+    EXPECT_LT(about[1].bottom, about[2].top);
 }
 
 TEST(Painting, TheScreenShowsEveryChangeOfTheFrame) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -292,6 +294,62 @@ TEST(SkinKitKeys, EscClosesUnlessTheDefinitionSaysNoAndEnterDoesNothing) {
             ui.waitIdle();
             EXPECT_TRUE(ui.run([&] { return window->destroyed(); }));
         }
+        ui.run([&] { delete window; });
+    }
+}
+
+// The commands that a window's system menu shows when Alt+Space opens it, separators
+// left out. The menu is closed again.
+std::vector<UINT> SystemMenuCommands(uitest::UiThread& ui, HWND window) {
+    // Alt+Space opens the menu of the window that has the keyboard.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (GetForegroundWindow() != window && std::chrono::steady_clock::now() < deadline) Sleep(1);
+    EXPECT_EQ(GetForegroundWindow(), window);
+    uitest::KeyDown(VK_MENU);
+    uitest::KeyPress(VK_SPACE);
+    uitest::KeyUp(VK_MENU);
+    ui.waitIdle();
+    HWND shown = FindWindowW(L"#32768", nullptr);
+    EXPECT_TRUE(shown && IsWindowVisible(shown)) << "Alt+Space opened no system menu";
+    std::vector<UINT> commands = ui.run([&] {
+        HMENU menu = GetSystemMenu(window, FALSE);
+        std::vector<UINT> found;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i)
+            if (!(GetMenuState(menu, i, MF_BYPOSITION) & MF_SEPARATOR)) found.push_back(GetMenuItemID(menu, i));
+        return found;
+    });
+    uitest::KeyPress(VK_ESCAPE);
+    ui.waitIdle();
+    return commands;
+}
+
+TEST(SkinKitWindows, OnlyAWindowWithATaskbarButtonCanBeMinimised) {
+    // Minimised, a window without a taskbar button could only be found again at the edge
+    // of the screen, if at all.
+    uitest::UiThread& ui = uitest::SharedUiThread();
+    for (bool taskbarButton : {true, false}) {
+        SCOPED_TRACE(taskbarButton ? "with a taskbar button" : "without one");
+        SkinWindow* window = ui.run([&] {
+            WindowDefinition d = TestWindow();
+            d.taskbarButton = taskbarButton;
+            d.escCloses = false;  // Esc closes the system menu
+            auto* w = new SkinWindow(d);
+            w->show();
+            return w;
+        });
+        ui.waitIdle();
+        HWND hwnd = window->handle();
+        std::vector<UINT> commands = SystemMenuCommands(ui, hwnd);
+        bool offered = std::find(commands.begin(), commands.end(), SC_MINIMIZE) != commands.end();
+        EXPECT_EQ(offered, taskbarButton);
+        if (!taskbarButton) {
+            EXPECT_EQ(commands, (std::vector<UINT>{SC_MOVE, SC_CLOSE}));
+        }
+        EXPECT_EQ((GetWindowLongW(hwnd, GWL_STYLE) & WS_MINIMIZEBOX) != 0, taskbarButton);
+
+        ui.run([&] { SendMessageW(hwnd, WM_SYSCOMMAND, SC_MINIMIZE, 0); });
+        ui.waitIdle();
+        EXPECT_EQ(IsIconic(hwnd) != FALSE, taskbarButton);
         ui.run([&] { delete window; });
     }
 }

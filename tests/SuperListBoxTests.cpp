@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <thread>
@@ -370,6 +373,69 @@ TEST_F(ListTest, ButtonCellLooksPressedWhileTheButtonIsHeldOnIt) {
     EXPECT_NE(held, normal);
     EXPECT_EQ(heldElsewhere, normal);
     EXPECT_EQ(takeEvents(), Events{});  // pressed on row 1, released on row 2
+}
+
+// The text of a rectangle of the window's frame: pixels dark enough to be ink, and the
+// columns and rows where there are any.
+struct Ink {
+    std::vector<bool> mask;  // row by row, the rectangle's width to a row
+    int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN;  // [left, right), [top, bottom)
+};
+
+Ink InkIn(const SkinWindow& window, const Rect& r) {
+    const auto* frame = static_cast<const std::uint32_t*>(window.bufferPixels());
+    Ink ink;
+    for (int y = r.top; y < r.bottom(); ++y)
+        for (int x = r.left; x < r.right(); ++x) {
+            std::uint32_t p = frame[static_cast<size_t>(y) * window.width() + x];
+            bool dark = ((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF) < 3 * 160;
+            ink.mask.push_back(dark);
+            if (!dark) continue;
+            ink.left = std::min(ink.left, x);
+            ink.right = std::max(ink.right, x + 1);
+            ink.top = std::min(ink.top, y);
+            ink.bottom = std::max(ink.bottom, y + 1);
+        }
+    return ink;
+}
+
+TEST_F(ListTest, PhoneAndSerialNumbersShowWholeInTheirColumns) {
+    // The longest texts of the two narrowest columns, each beside one that differs only in
+    // its last digit: when they are cut short, every row reads the same.
+    struct Case {
+        int column;
+        const char* text;
+        const char* other;
+    } cases[] = {{1, "99998", "99999"}, {5, "13800000000", "13800000009"}};
+    AppendRows(*list, 3);
+    POINT away = uitest::Centre(ui, window->get<Element>("other"));
+    uitest::MoveMouse(away.x, away.y);
+    ui.waitIdle();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        list->SetCellText(1, c.column, c.text);
+        list->SetCellText(3, c.column, c.other);  // rows 1 and 3 share their background
+        const int columnWidth = kColumns[c.column - 1].width;
+        int measured = ui.run([&] { return list->cellTextWidth(c.text); });
+        EXPECT_LE(measured + 4, columnWidth) << "measured " << measured << " pixels";
+
+        Rect cell = ui.run([&] { return list->CellRect(1, c.column); });
+        Rect otherCell = ui.run([&] { return list->CellRect(3, c.column); });
+        auto [ink, otherInk] = ui.run([&] {
+            window->paintNow();
+            return std::make_pair(InkIn(*window, cell), InkIn(*window, otherCell));
+        });
+        ASSERT_LT(ink.left, ink.right) << "nothing drawn";
+        EXPECT_GT(ink.left, cell.left);
+        EXPECT_LT(ink.right, cell.right());
+        // Blank pixels at either end of the first and last digit aside, the ink is as wide as the text.
+        EXPECT_GE(ink.right - ink.left, measured - 4) << "the text is cut short";
+        int differing = 0;
+        for (size_t i = 0; i < ink.mask.size(); ++i) differing += ink.mask[i] != otherInk.mask[i];
+        EXPECT_GT(differing, 0) << "the last digit does not show";
+        // Digits stay as tall as at a 12-pixel font at least.
+        EXPECT_GE(ink.bottom - ink.top, 9);
+    }
 }
 
 // --- In-place editing ---

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
+
 #include "platform/skinkit/Button.h"
 #include "platform/skinkit/Label.h"
 #include "platform/skinkit/PictureBox.h"
@@ -145,6 +147,30 @@ TEST(TipWindow, NoKeyAnswersIt) {
     Ui().waitIdle();
     EXPECT_FALSE(tip.returned());
     EXPECT_TRUE(tip.open());
+}
+
+TEST(TipWindow, ItsSystemMenuOffersNoMinimise) {
+    // Minimised, the tip has no taskbar button to bring it back, and every other window of
+    // the program waits for it.
+    Tip tip("t", "m", "d", 0, 1, 0);
+    HWND hwnd = tip.window().handle();
+    // Alt+Space opens the menu of the window that has the keyboard.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (GetForegroundWindow() != hwnd && std::chrono::steady_clock::now() < deadline) Sleep(1);
+    ASSERT_EQ(GetForegroundWindow(), hwnd);
+    uitest::KeyDown(VK_MENU);
+    uitest::KeyPress(VK_SPACE);
+    uitest::KeyUp(VK_MENU);
+    Ui().waitIdle();
+    HWND menu = FindWindowW(L"#32768", nullptr);
+    ASSERT_TRUE(menu && IsWindowVisible(menu)) << "Alt+Space opened no system menu";
+    uitest::KeyPress('N');  // Mi&nimize
+    Ui().waitIdle();
+    EXPECT_FALSE(IsIconic(hwnd));
+    if (IsWindowVisible(menu)) uitest::KeyPress(VK_ESCAPE);
+    Ui().waitIdle();
+    EXPECT_TRUE(tip.open());
+    EXPECT_FALSE(tip.returned());
 }
 
 TEST(TipWindow, DisablesTheProgramsOtherWindowsWhileItShows) {

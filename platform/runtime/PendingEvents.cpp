@@ -28,12 +28,14 @@ long long IntervalInCounts() {
 }  // namespace
 
 void ProcessPendingEventsNow() {
+    // The program's windows are Unicode windows: taken as ANSI messages, typed characters
+    // would pass through the system's ANSI code page and lose what it lacks.
     MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
         if (msg.message == WM_QUIT) break;
-        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) break;
+        if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) break;
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessageW(&msg);
     }
     lastRound = Now();
 }

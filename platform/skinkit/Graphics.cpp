@@ -3,6 +3,8 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <functional>
 #include <map>
 #include <mutex>
 
@@ -289,25 +291,121 @@ void DrawPicture(Canvas& canvas, const Picture& picture, int frame, const Rect& 
                       PictureTarget(picture, box, keepProportions), picture.frameOpaqueSpans(frame));
 }
 
+namespace {
+
+Gdiplus::StringAlignment ToStringAlignment(Align a) {
+    return a == Align::Near ? Gdiplus::StringAlignmentNear
+         : a == Align::Centre ? Gdiplus::StringAlignmentCenter
+                              : Gdiplus::StringAlignmentFar;
+}
+
+// Chinese, Japanese and Korean text, full-width forms and the ideographic space: a line
+// may break before or after any of these.
+bool IsWide(wchar_t c) { return c >= 0x2E80 && !(c >= 0xD800 && c <= 0xDFFF); }
+bool IsClosing(wchar_t c) {
+    return std::wstring_view(L"，。、；：？！）》」』】”’…").find(c) != std::wstring_view::npos;
+}
+bool IsOpening(wchar_t c) { return std::wstring_view(L"（《「『【“‘").find(c) != std::wstring_view::npos; }
+
+// A line may break before `text[at]` after a space or beside a wide character, but not
+// before closing punctuation or after opening punctuation.
+bool BreaksBefore(std::wstring_view text, size_t at) {
+    if (at == 0 || at >= text.size() || text[at] == L' ') return false;
+    wchar_t before = text[at - 1], after = text[at];
+    if (IsClosing(after) || IsOpening(before)) return false;
+    return before == L' ' || IsWide(before) || IsWide(after);
+}
+
+std::wstring_view TrimmedRight(std::wstring_view text) {
+    while (!text.empty() && text.back() == L' ') text.remove_suffix(1);
+    return text;
+}
+
+// The last of the ascending `ends` at which `fits` holds for the text before it (it holds
+// for none past one where it fails), or 0.
+size_t LastFitting(const std::vector<size_t>& ends, const std::function<bool(size_t)>& fits) {
+    size_t low = 0, high = ends.size();
+    while (low < high) {
+        size_t middle = (low + high) / 2;
+        if (fits(ends[middle])) low = middle + 1;
+        else high = middle;
+    }
+    return low > 0 ? ends[low - 1] : 0;
+}
+
+// The lines of a text: one for each line it holds, empty ones included (a line break at
+// its very end starts no further line), each broken where it would be wider than
+// `width` when `wrap` asks for that.
+std::vector<std::wstring> LayOutLines(std::wstring_view text, bool wrap, Gdiplus::REAL width,
+                                      const std::function<Gdiplus::REAL(std::wstring_view)>& measure) {
+    std::vector<std::wstring> lines;
+    auto addWrapped = [&](std::wstring_view line) {
+        auto fits = [&](size_t end) { return measure(TrimmedRight(line.substr(0, end))) <= width; };
+        while (wrap && !fits(line.size())) {
+            std::vector<size_t> ends;
+            for (size_t at = 1; at < line.size(); ++at)
+                if (BreaksBefore(line, at)) ends.push_back(at);
+            size_t end = LastFitting(ends, fits);
+            if (end == 0) {
+                // Not even the first word fits: as many of its characters as do, at least one,
+                // and never half of a surrogate pair.
+                ends.clear();
+                for (size_t at = 1; at <= line.size(); ++at)
+                    if (at == line.size() || line[at] < 0xDC00 || line[at] > 0xDFFF) ends.push_back(at);
+                end = std::max(LastFitting(ends, fits), ends.front());
+            }
+            if (end == line.size()) break;
+            lines.emplace_back(TrimmedRight(line.substr(0, end)));
+            line.remove_prefix(end);
+        }
+        lines.emplace_back(line);
+    };
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = std::min(text.find_first_of(L"\r\n", start), text.size());
+        addWrapped(text.substr(start, end - start));
+        if (text.substr(end, 2) == L"\r\n") ++end;
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+// GDI+ could break and place the lines itself, but Wine's drops the empty ones: the kit
+// lays the text out a line at a time, every line the font's line height below the last.
 void DrawText(Gdiplus::Graphics& g, std::string_view text, const Rect& box, const TextStyle& style) {
     if (text.empty() || box.empty()) return;
-    std::wstring wide = Wide(text);
-    // GDI+ breaks lines at LF and would draw a CR as a glyph of its own.
-    wide.erase(std::remove(wide.begin(), wide.end(), L'\r'), wide.end());
+    const Gdiplus::Font& font = FontFor(style.fontFace, style.fontSize);
     Gdiplus::StringFormat format;
-    auto alignment = [](Align a) {
-        return a == Align::Near ? Gdiplus::StringAlignmentNear
-             : a == Align::Centre ? Gdiplus::StringAlignmentCenter
-                                  : Gdiplus::StringAlignmentFar;
+    format.SetAlignment(ToStringAlignment(style.across));
+    format.SetLineAlignment(Gdiplus::StringAlignmentNear);
+    format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap | Gdiplus::StringFormatFlagsNoClip);
+    auto measure = [&](std::wstring_view line) {
+        if (line.empty()) return Gdiplus::REAL(0);
+        Gdiplus::RectF bounds;
+        g.MeasureString(line.data(), static_cast<INT>(line.size()), &font, Gdiplus::PointF(0, 0), &format, &bounds);
+        return bounds.Width;
     };
-    format.SetAlignment(alignment(style.across));
-    format.SetLineAlignment(alignment(style.down));
-    if (!style.wrap) format.SetFormatFlags(Gdiplus::StringFormatFlagsNoWrap);
+    const std::vector<std::wstring> lines =
+        LayOutLines(Wide(text), style.wrap, static_cast<Gdiplus::REAL>(box.width), measure);
+
+    const Gdiplus::REAL lineHeight = font.GetHeight(&g);
+    const Gdiplus::REAL height = lineHeight * static_cast<Gdiplus::REAL>(lines.size());
+    Gdiplus::REAL top = static_cast<Gdiplus::REAL>(box.top);
+    if (style.down == Align::Centre) top += (static_cast<Gdiplus::REAL>(box.height) - height) / 2;
+    else if (style.down == Align::Far) top += static_cast<Gdiplus::REAL>(box.height) - height;
+
+    Gdiplus::GraphicsState state = g.Save();
+    g.IntersectClip(Gdiplus::Rect(box.left, box.top, box.width, box.height));
     Gdiplus::SolidBrush brush(ToGdiplus(style.colour));
-    Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(box.left), static_cast<Gdiplus::REAL>(box.top),
-                          static_cast<Gdiplus::REAL>(box.width), static_cast<Gdiplus::REAL>(box.height));
-    g.DrawString(wide.c_str(), static_cast<INT>(wide.size()), &FontFor(style.fontFace, style.fontSize), layout,
-                 &format, &brush);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].empty()) continue;
+        Gdiplus::RectF layout(static_cast<Gdiplus::REAL>(box.left), top + lineHeight * static_cast<Gdiplus::REAL>(i),
+                              static_cast<Gdiplus::REAL>(box.width), lineHeight);
+        g.DrawString(lines[i].c_str(), static_cast<INT>(lines[i].size()), &font, layout, &format, &brush);
+    }
+    g.Restore(state);
 }
 
 void TextPicture::draw(Gdiplus::Graphics& g, Canvas& canvas, std::string_view text, const Rect& box,

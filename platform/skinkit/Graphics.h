@@ -117,6 +117,9 @@ struct TextStyle {
     bool operator==(const TextStyle&) const = default;
 };
 
+// The text's lines (each ended by CR LF, LF or CR), one under the other at the font's line
+// height, empty ones included; with `wrap`, a line wider than the box goes on in the next.
+// The block of lines is aligned in the box as the style says, and clipped to it.
 void DrawText(Gdiplus::Graphics& g, std::string_view cp936, const Rect& box, const TextStyle& style);
 
 // A text that stays the same from frame to frame (a label's, a button's caption), drawn

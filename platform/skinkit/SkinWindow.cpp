@@ -108,7 +108,10 @@ SkinWindow::SkinWindow(const WindowDefinition& definition) : definition_(definit
     for (const ElementDefinition& item : definition.elements)
         createElement(item, item.parent.empty() ? root_ : find(item.parent));
 
-    DWORD style = WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX;
+    // A window without a taskbar button would have nothing to bring it back once minimised:
+    // it cannot be minimised, and its system menu offers no more than Move and Close (see
+    // WM_INITMENUPOPUP).
+    DWORD style = WS_POPUP | WS_SYSMENU | (definition.taskbarButton ? WS_MINIMIZEBOX : 0);
     DWORD exStyle = WS_EX_LAYERED | (definition.topmost ? WS_EX_TOPMOST : 0) |
                     (definition.taskbarButton ? WS_EX_APPWINDOW : WS_EX_TOOLWINDOW);
     hwnd_ = CreateWindowExW(exStyle, kWindowClass, L"", style, 0, 0, definition.width, definition.height, nullptr,
@@ -514,6 +517,22 @@ LRESULT SkinWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
                 HCURSOR shown = under && under->cursor() ? under->cursor() : cursor_;
                 SetCursor(shown ? shown : LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
                 return TRUE;
+            }
+            break;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_MINIMIZE && !definition_.taskbarButton) return 0;
+            break;
+        case WM_INITMENUPOPUP:
+            // The system menu is trimmed as it opens: changed any earlier, before the window
+            // has been shown, Wine fails with an X error when the program ends. Everything but
+            // Move and Close goes, Wine's own "About Wine" included.
+            if (HIWORD(lParam) && !definition_.taskbarButton) {
+                auto menu = reinterpret_cast<HMENU>(wParam);
+                for (int i = GetMenuItemCount(menu) - 1; i >= 0; --i) {
+                    UINT command = GetMenuItemID(menu, i);
+                    if (command != SC_MOVE && command != SC_CLOSE) DeleteMenu(menu, i, MF_BYPOSITION);
+                }
+                InsertMenuW(menu, SC_CLOSE, MF_BYCOMMAND | MF_SEPARATOR, 0, nullptr);
             }
             break;
         case WM_KEYDOWN:

@@ -10,7 +10,10 @@ namespace skinkit {
 
 namespace {
 
+// Text aligned to a side of its cell keeps this far from it. Centred text may come this
+// close to either side before it is cut (a serial number of five digits in a 40-pixel column).
 constexpr int kCellPadding = 6;
+constexpr int kCentredTextMargin = 2;
 constexpr int kMinThumb = 24;
 constexpr unsigned kRepeatDelayMs = 350;
 constexpr unsigned kRepeatIntervalMs = 60;
@@ -394,7 +397,7 @@ void SuperListBox::beginEdit(RowId id, int column) {
         d.name = name() + ".editor";
         d.kind = ElementKind::EditBox;
         d.fontFace = style_.fontFace;
-        d.fontSize = style_.fontSize;
+        d.fontSize = cellFontSize();
         d.textColour = style_.colour;
         d.across = Align::Near;
         d.down = Align::Centre;
@@ -504,11 +507,11 @@ struct SuperListBox::Canvas {
             for (int i = 0; i < c.width; ++i) p[i] |= 0xFF000000u;
         }
     }
-    // One line, vertically centred in `box` and clipped to it; cut with an ellipsis when
-    // it is too long.
-    void text(const std::string& cp936, const Rect& box, const GdiFont& font, COLORREF colour, Align across) {
+    // One line, vertically centred in `cell` and clipped to it, kept off its sides (see
+    // kCellPadding); cut with an ellipsis when it is too long.
+    void text(const std::string& cp936, const Rect& cell, const GdiFont& font, COLORREF colour, Align across) {
         if (cp936.empty()) return;
-        Rect visible = box.intersect(clip);
+        Rect visible = cell.intersect(clip);
         if (visible.empty()) return;
         std::wstring wide = Wide(cp936);
         int length = static_cast<int>(wide.size());
@@ -517,11 +520,13 @@ struct SuperListBox::Canvas {
         SIZE size{};
         GetTextExtentPoint32W(dc, wide.c_str(), length, &size);
         RECT r{visible.left, visible.top, visible.right(), visible.bottom()};
-        if (size.cx <= box.width) {
+        Rect box{cell.left + kCellPadding, cell.top, cell.width - 2 * kCellPadding, cell.height};
+        int room = across == Align::Centre ? cell.width - 2 * kCentredTextMargin : box.width;
+        if (size.cx <= room) {
             int x = across == Align::Near     ? box.left
-                    : across == Align::Centre ? box.left + (box.width - size.cx) / 2
+                    : across == Align::Centre ? cell.left + (cell.width - size.cx) / 2
                                               : box.right() - size.cx;
-            int y = box.top + (box.height - font.lineHeight) / 2;
+            int y = cell.top + (cell.height - font.lineHeight) / 2;
             ExtTextOutW(dc, x, y, ETO_CLIPPED, &r, wide.c_str(), length, nullptr);
             return;
         }
@@ -538,7 +543,7 @@ SuperListBox::GdiFont::~GdiFont() {
 }
 
 void SuperListBox::prepareFonts() {
-    if (cellFont_.handle) return;
+    if (titleFont_.handle) return;
     auto make = [&](GdiFont& font, int size) {
         // The kit's font lookup knows which face stands in for one that is not installed.
         Gdiplus::FontFamily family;
@@ -557,9 +562,23 @@ void SuperListBox::prepareFonts() {
         SelectObject(dc, previous);
         font.lineHeight = metrics.tmHeight;
     };
-    make(cellFont_, style_.fontSize);
+    make(titleFont_, style_.fontSize);
+    make(cellFont_, cellFontSize());
     // A size below the cells' lets "打开网址" fit a 60-pixel column.
     make(buttonFont_, std::max(9, style_.fontSize - 2));
+}
+
+int SuperListBox::cellFontSize() const { return std::max(9, style_.fontSize - 1); }
+
+int SuperListBox::cellTextWidth(const std::string& text) {
+    prepareFonts();
+    std::wstring wide = Wide(text);
+    HDC dc = window().bufferDc();
+    HGDIOBJ previous = SelectObject(dc, cellFont_.handle);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+    SelectObject(dc, previous);
+    return size.cx;
 }
 
 // A button cell's face in one of its three looks, drawn once with GDI+ (for its smooth
@@ -635,8 +654,8 @@ void SuperListBox::paintHeader(Canvas& canvas, const Rect& where, const SuperLis
     int x = where.left;
     for (const ListColumn& column : frame.columns) {
         if (column.width <= 0) continue;
-        Rect cell{x + kCellPadding, band.top, column.width - 2 * kCellPadding, kHeaderHeight - 1};
-        canvas.text(column.title, cell, cellFont_, ToColorRef(kHeaderText), AlignOf(column.titleAlign));
+        Rect cell{x, band.top, column.width, kHeaderHeight - 1};
+        canvas.text(column.title, cell, titleFont_, ToColorRef(kHeaderText), AlignOf(column.titleAlign));
         x += column.width;
         canvas.fill({x - 1, band.top + 8, 1, kHeaderHeight - 16}, kBorder);
         if (x >= where.right()) break;
@@ -675,8 +694,8 @@ void SuperListBox::paintRows(Canvas& canvas, const SuperListBoxModel::Frame& fra
             const std::string& value = i < row.cells.size() ? row.cells[i] : kEmpty;
             int number = static_cast<int>(i) + 1;
             if (column.cellStyle != static_cast<int>(CellStyle::Button)) {
-                Rect box{cell.left + kCellPadding, cell.top, cell.width - 2 * kCellPadding, cell.height - 1};
-                canvas.text(value, box, cellFont_, ink, AlignOf(column.cellAlign));
+                canvas.text(value, {cell.left, cell.top, cell.width, cell.height - 1}, cellFont_, ink,
+                            AlignOf(column.cellAlign));
                 continue;
             }
             bool down = row.id == downRow && number == downColumn;

@@ -66,6 +66,12 @@ public:
     void ScrollToRow(int row);
 
     // --- UI thread ---
+    // Column titles are drawn in the list's font, cells (and their editor) a pixel smaller:
+    // still easy to read, and digits a pixel narrower, so that at 13 pixels the eleven of a
+    // phone number fit a 90-pixel column, where at 14 they do not.
+    int cellFontSize() const;
+    // How wide a cell's text is drawn, in pixels.
+    int cellTextWidth(const std::string& text);
     // A cell's visible rectangle in window coordinates; empty when it is not in view.
     Rect CellRect(int row, int column) const;
     bool editing() const { return editing_; }
@@ -159,6 +165,7 @@ private:
     int rightPressColumn_ = 0;
     int wheelRemainder_ = 0;
 
+    GdiFont titleFont_;
     GdiFont cellFont_;
     GdiFont buttonFont_;
     struct FaceCache {
