@@ -1,5 +1,6 @@
 // Throughput of the record file codec against a plain loop doing the same work, and the
 // longest stretch without event processing while a large save encodes.
+#include "bench/RealisticAccounts.h"
 #include "platform/runtime/PendingEvents.h"
 #include "recordfile/RecordCodec.h"
 #include "recordfile/RecordText.h"
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +17,7 @@
 namespace {
 
 using namespace recordfile;
+using bench::RealisticRecordText;
 
 double Seconds() {
     static const double frequency = [] {
@@ -27,46 +28,6 @@ double Seconds() {
     LARGE_INTEGER counter;
     QueryPerformanceCounter(&counter);
     return static_cast<double>(counter.QuadPart) / frequency;
-}
-
-// Accounts as people keep them: Chinese categories, names and notes (code page 936 bytes),
-// many optional fields left empty.
-std::string RealisticRecordText(size_t accounts, unsigned seed) {
-    std::mt19937 random(seed);
-    auto pick = [&random](size_t n) { return static_cast<size_t>(random() % n); };
-    auto chance = [&](int percent) { return static_cast<int>(pick(100)) < percent; };
-    auto digits = [&](size_t n) {
-        std::string text;
-        for (size_t i = 0; i < n; ++i) text += static_cast<char>('0' + pick(10));
-        return text;
-    };
-    const char* categories[] = {"游戏", "邮箱", "社交", "银行", "购物", "工作", "论坛", "视频"};
-    const char* names[] = {"张伟", "王芳", "李娜", "刘洋", "陈静", "杨磊", "赵敏", "黄晓明"};
-    const char* notes[] = {"常用账号", "小号", "已绑定手机", "", "密保问题是小学名字", "公司", "", "备用"};
-    const char* sites[] = {"https://mail.qq.com/", "https://www.taobao.com/", "https://weibo.com/login.php",
-                           "https://www.bilibili.com/", "https://passport.jd.com/new/login.aspx"};
-    const std::string passwordCharacters = "abcdefghijkmnpqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789!@#$%";
-
-    std::vector<std::vector<std::string>> rows;
-    rows.reserve(accounts);
-    for (size_t i = 0; i < accounts; ++i) {
-        std::string password;
-        for (size_t n = 8 + pick(7); n > 0; --n) password += passwordCharacters[pick(passwordCharacters.size())];
-        std::string account = chance(50) ? digits(9 + pick(3)) : "user" + digits(6) + "@163.com";
-        bool realName = chance(20);
-        rows.push_back({
-            categories[pick(std::size(categories))],
-            account,
-            password,
-            chance(50) ? "13" + digits(9) : "",
-            chance(60) ? "mail" + digits(5) + "@qq.com" : "",
-            realName ? digits(17) + "X" : "",
-            realName ? names[pick(std::size(names))] : "",
-            notes[pick(std::size(notes))],
-            chance(80) ? sites[pick(std::size(sites))] : "",
-        });
-    }
-    return JoinRecordText(rows, FieldSeparator);
 }
 
 // The same XOR and hexadecimal work as the codec, as a plain loop with no event processing.
@@ -134,6 +95,10 @@ void MeasureThroughput(size_t accounts) {
     double encode = BestTime([&] { sink += EncodeRecordText(recordText, TagKeyText)->size(); });
     double decode = BestTime([&] { sink += DecodeRecordText(fileText, TagKeyText).size(); });
     double tag = BestTime([&] { sink += RecordFileTag(TagKeyText).size(); });
+    // The codec's hexadecimal loops alone, without the tag: the same loops as in the whole
+    // calls (the scrambling is part of the table lookup there and costs nothing extra).
+    double encodeHex = BestTime([&] { sink += BytesToHex(recordText).size(); });
+    double decodeHex = BestTime([&] { sink += HexToBytes(body).size(); });
     double referenceEncode = BestTime([&] { sink += ReferenceEncode(recordText).size(); });
     double referenceDecode = BestTime([&] { sink += ReferenceDecode(body).size(); });
 
@@ -142,12 +107,14 @@ void MeasureThroughput(size_t accounts) {
     std::printf("  tag (one digest) alone:           %8.2f ms\n", tag * 1e3);
     std::printf("  encode, whole call:               %8.1f MB/s\n", MegabytesPerSecond(n, encode));
     std::printf("  decode, whole call:               %8.1f MB/s\n", MegabytesPerSecond(n, decode));
+    std::printf("  encode, hex part alone:           %8.1f MB/s\n", MegabytesPerSecond(n, encodeHex));
+    std::printf("  decode, hex part alone:           %8.1f MB/s\n", MegabytesPerSecond(n, decodeHex));
     std::printf("  reference encode (no events):     %8.1f MB/s\n", MegabytesPerSecond(n, referenceEncode));
     std::printf("  reference decode (no events):     %8.1f MB/s\n", MegabytesPerSecond(n, referenceDecode));
     std::printf("  encode / reference:               %8.2f\n", referenceEncode / encode);
     std::printf("  decode / reference:               %8.2f\n", referenceDecode / decode);
-    std::printf("  encode / reference, without tag:  %8.2f\n", referenceEncode / (encode - tag));
-    std::printf("  decode / reference, without tag:  %8.2f\n", referenceDecode / (decode - tag));
+    std::printf("  encode / reference, without tag:  %8.2f\n", referenceEncode / encodeHex);
+    std::printf("  decode / reference, without tag:  %8.2f\n", referenceDecode / decodeHex);
     if (sink == 0) std::printf("(nothing measured)\n");
 }
 

@@ -1,17 +1,30 @@
-// Loading and saving Data.TXT with 10,000 and 100,000 accounts, the way the program does:
-// the load on a worker thread filling the record list, the save on the UI thread. Prints
-// the times, the largest gap in the UI thread's event processing during each, and the
-// peak working set.
+// Loading and saving Data.TXT with 10,000, 100,000 and 300,000 realistic accounts, the way
+// the program does: the load on a worker thread filling the record list of a shown window,
+// the save on the UI thread.
+//
+// For each size the benchmark prints the load split into its steps (the loader's own
+// routines, timed one by one), the whole load against reading the same file and decoding
+// it with a plain loop, and, from a fresh process that does nothing else (so that its peak
+// working set is the load's): window shown -> list full, the peak working set, and the
+// largest gap in the UI thread's event handling during the load and during a save.
+//
+//   RecordFileBench.exe                  all of it
+//   RecordFileBench.exe window <count>   the fresh process: loads the file there, then saves
 #include <windows.h>
 #include <psapi.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/RealisticAccounts.h"
 #include "platform/runtime/Files.h"
+#include "platform/runtime/Texts.h"
 #include "platform/runtime/Threads.h"
 #include "platform/skinkit/SkinWindow.h"
 #include "platform/skinkit/SuperListBox.h"
@@ -33,8 +46,15 @@ double Now() {
     return static_cast<double>(counter.QuadPart) / frequency.QuadPart;
 }
 
-// A probe message, posted from another thread a fraction of a millisecond after the last
-// one was handled: the time between two handled probes is a gap in event processing.
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// A probe message, posted from another thread about a millisecond after the last one was
+// handled: the time between two handled probes is a gap in event handling (at most a
+// millisecond longer than the real one). The poster sleeps in between, so it takes no core
+// from the load on this two-core machine.
 constexpr UINT kProbe = WM_APP + 7;
 std::atomic<double> lastHandled{0};
 std::atomic<bool> probeHandled{true};
@@ -51,6 +71,15 @@ LRESULT CALLBACK ProbeProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+HWND ProbeWindow() {
+    WNDCLASSW cls{};
+    cls.lpfnWndProc = ProbeProc;
+    cls.hInstance = GetModuleHandleW(nullptr);
+    cls.lpszClassName = L"BenchProbe";
+    RegisterClassW(&cls);
+    return CreateWindowW(L"BenchProbe", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, cls.hInstance, nullptr);
+}
+
 struct Prober {
     HWND target;
     std::atomic<bool> running{true};
@@ -61,7 +90,7 @@ struct Prober {
         thread = std::thread([this] {
             while (running) {
                 if (probeHandled.exchange(false)) PostMessageW(target, kProbe, 0, 0);
-                Sleep(0);
+                Sleep(1);
             }
         });
     }
@@ -80,15 +109,14 @@ void Pump() {
     }
 }
 
-std::string RecordTextOf(int accounts) {
-    std::vector<std::vector<std::string>> rows;
-    rows.reserve(accounts);
-    for (int i = 1; i <= accounts; ++i) {
-        std::string n = std::to_string(i);
-        rows.push_back({"游戏账号", "player_" + n, "Pa55word!" + n, "1380013" + n, "player" + n + "@example.com",
-                        "11010119900101" + n, "张小明", "常用的号，绑定了手机" + n, "https://game.example.com/u/" + n});
+// Handles events until `done`, waking for each message or after a millisecond.
+template <class Done>
+void PumpUntil(Done done) {
+    while (!done()) {
+        Pump();
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
     }
-    return recordfile::JoinRecordText(rows, "----");
+    Pump();
 }
 
 size_t PeakWorkingSetMb() {
@@ -97,89 +125,236 @@ size_t PeakWorkingSetMb() {
     return counters.PeakWorkingSetSize / (1024 * 1024);
 }
 
-}  // namespace
+// The main window's record list, as the program sets it up.
+struct ListWindow {
+    std::unique_ptr<skinkit::SkinWindow> window;
+    skinkit::SuperListBox* list = nullptr;
+    ListWindow() {
+        skinkit::WindowDefinition definition;
+        definition.name = "Bench";
+        definition.width = 820;
+        definition.height = 520;
+        skinkit::ElementDefinition listDefinition;
+        listDefinition.name = "list";
+        listDefinition.kind = skinkit::ElementKind::SuperListBox;
+        listDefinition.left = 47;
+        listDefinition.top = 94;
+        listDefinition.width = 756;
+        listDefinition.height = 420;
+        listDefinition.fontSize = 14;
+        definition.elements.push_back(listDefinition);
+        window = std::make_unique<skinkit::SkinWindow>(definition);
+        list = &window->get<skinkit::SuperListBox>("list");
+        const int widths[] = {40, 80, 100, 120, 90, 120, 0, 0, 130, 0, 60};
+        for (int c = 0; c < 11; ++c) list->InsertColumn(c + 1, widths[c], "", c == 10 ? 2 : c == 0 ? 0 : 6, true);
+        list->SetRowHeight(30);
+        list->Refresh();
+        recordfile::SetRecordList(list);
+    }
+    ~ListWindow() { recordfile::SetRecordList(nullptr); }
+};
 
-int main() {
-    WNDCLASSW cls{};
-    cls.lpfnWndProc = ProbeProc;
-    cls.hInstance = GetModuleHandleW(nullptr);
-    cls.lpszClassName = L"BenchProbe";
-    RegisterClassW(&cls);
-    HWND probe = CreateWindowW(L"BenchProbe", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, cls.hInstance, nullptr);
+// Starts a load on its thread, as the program does, and returns once every row is in the
+// list and the repaint it asked for has been handled.
+double LoadUntilFull(skinkit::SuperListBox& list, int accounts) {
+    const double start = Now();
+    runtime::StartThread(recordfile::LoadRecordsThread);
+    PumpUntil([&] { return !recordfile::LoadRunning() && list.GetRowCount() >= accounts; });
+    return Now() - start;
+}
 
-    skinkit::WindowDefinition definition;
-    definition.name = "Bench";
-    definition.width = 820;
-    definition.height = 520;
-    skinkit::ElementDefinition listDefinition;
-    listDefinition.name = "list";
-    listDefinition.kind = skinkit::ElementKind::SuperListBox;
-    listDefinition.left = 47;
-    listDefinition.top = 94;
-    listDefinition.width = 756;
-    listDefinition.height = 420;
-    listDefinition.fontSize = 14;
-    definition.elements.push_back(listDefinition);
-    skinkit::SkinWindow window(definition);
-    auto& list = window.get<skinkit::SuperListBox>("list");
-    const int widths[] = {40, 80, 100, 120, 90, 120, 0, 0, 130, 0, 60};
-    for (int c = 0; c < 11; ++c) list.InsertColumn(c + 1, widths[c], "", c == 10 ? 2 : c == 0 ? 0 : 6, true);
-    list.SetRowHeight(30);
-    window.show();
-    recordfile::SetRecordList(&list);
-    const std::vector<int> columns(recordfile::RecordFieldColumns.begin(), recordfile::RecordFieldColumns.end());
+// What the whole load is compared with: the same file read into memory and decoded with
+// a plain loop.
+double ReadAndDecodeRaw(const std::string& path, size_t& decodedLines) {
+    const double start = Now();
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    LARGE_INTEGER size{};
+    GetFileSizeEx(file, &size);
+    const auto length = static_cast<size_t>(size.QuadPart);
+    std::unique_ptr<char[]> text(new char[length]);
+    DWORD read = 0;
+    ReadFile(file, text.get(), static_cast<DWORD>(length), &read, nullptr);
+    CloseHandle(file);
+    static const auto values = [] {
+        std::vector<unsigned char> v(256, 0);
+        for (int i = 0; i < 10; ++i) v['0' + i] = static_cast<unsigned char>(i);
+        for (int i = 0; i < 6; ++i) v['A' + i] = v['a' + i] = static_cast<unsigned char>(10 + i);
+        return v;
+    }();
+    const size_t bytes = (read - 9) / 2;
+    std::unique_ptr<char[]> decoded(new char[bytes]);
+    for (size_t i = 0; i < bytes; ++i) {
+        decoded[i] = static_cast<char>((values[static_cast<unsigned char>(text[2 * i])] << 4 |
+                                        values[static_cast<unsigned char>(text[2 * i + 1])]) ^
+                                       recordfile::ScrambleByte);
+    }
+    const double seconds = Now() - start;
+    // Counting what was decoded keeps the loop from being dropped.
+    decodedLines = static_cast<size_t>(std::count(decoded.get(), decoded.get() + bytes, '\n'));
+    return seconds;
+}
+
+// The loader's steps, one by one, with the routines it uses; the rows go into `list`.
+void PrintLoadSteps(skinkit::SuperListBox& list, const std::string& path) {
+    list.DeleteAllRows();
+    double t = Now();
+    runtime::FileBuffer file = runtime::ReadFileBuffer(path);
+    const double read = Now() - t;
+
+    t = Now();
+    const std::string_view fileText = runtime::TextOfBytes(file.bytes());
+    std::unique_ptr<char[]> record(new char[(fileText.size() + 1) / 2]);
+    const std::string_view recordText(record.get(),
+                                      recordfile::DecodeRecordTextInto(fileText, recordfile::TagKeyText, record.get()));
+    const double decode = Now() - t;
+    t = Now();
+    file = runtime::FileBuffer();
+    const double freeFile = Now() - t;
+
+    t = Now();
+    size_t pos = 0;
+    size_t lines = 0;
+    recordfile::AccountLine line;
+    while (recordfile::NextAccountLine(recordText, pos, line)) lines += line.line.empty() ? 0 : 1;
+    const double walk = Now() - t;
+
+    t = Now();
+    std::vector<std::vector<std::vector<std::string>>> batches;
+    pos = 0;
+    int serial = 0;
+    while (recordfile::NextAccountLine(recordText, pos, line)) {
+        if (line.line.empty()) continue;
+        if (batches.empty() || batches.back().size() == 1000) batches.emplace_back().reserve(1000);
+        std::vector<std::string>& cells = batches.back().emplace_back();
+        cells.reserve(11);
+        cells.push_back(runtime::DecimalText(++serial));
+        for (std::string_view field : line.fields) cells.emplace_back(field);
+        cells.emplace_back("打开网址");
+    }
+    const double cells = Now() - t;
+
+    t = Now();
+    for (auto& batch : batches) list.AppendRows(std::move(batch));
+    const double add = Now() - t;
+    t = Now();
+    record.reset();
+    const double freeRecord = Now() - t;
+
+    std::printf("  load, step by step (the loader's routines, one after another):\n");
+    std::printf("    read the file into a buffer          %7.1f ms\n", read * 1e3);
+    std::printf("    decode it into the record text       %7.1f ms\n", decode * 1e3);
+    std::printf("    free the file text                   %7.1f ms\n", freeFile * 1e3);
+    std::printf("    walk lines and fields (%zu lines)  %7.1f ms\n", lines, walk * 1e3);
+    std::printf("    walk again, making the rows' cells   %7.1f ms\n", cells * 1e3);
+    std::printf("    add them to the list, 1,000 a batch  %7.1f ms\n", add * 1e3);
+    std::printf("    free the record text                 %7.1f ms\n", freeRecord * 1e3);
+}
+
+void MeasureInThisProcess(int accounts, const std::string& path) {
+    ListWindow list;
+    list.window->show();
+    PrintLoadSteps(*list.list, path);
+
+    std::vector<double> loads, raws;
+    size_t decodedLines = 0;
+    for (int run = 0; run < 3; ++run) {
+        list.list->DeleteAllRows();
+        Pump();
+        loads.push_back(LoadUntilFull(*list.list, accounts));
+        raws.push_back(ReadAndDecodeRaw(path, decodedLines));
+    }
+    const double load = Median(loads), raw = Median(raws);
+    std::printf("  whole load (thread start -> every row in the list), median of 3:  %7.1f ms\n", load * 1e3);
+    std::printf("  read the file + plain hex-decode loop, median of 3:               %7.1f ms\n", raw * 1e3);
+    std::printf("  ratio whole load / read and decode:  %5.2f   (target: at most 4)\n", load / raw);
+}
+
+// The fresh process: a window shows, the load fills its list, then the list is saved.
+int WindowProcess(int accounts) {
+    HWND probe = ProbeWindow();
+    ListWindow list;
     const std::string path = recordfile::RecordFilePath();
 
-    for (int accounts : {10000, 100000}) {
-        const std::string recordText = RecordTextOf(accounts);
-        runtime::WriteWholeFileSafely(path, *recordfile::EncodeRecordText(recordText, recordfile::TagKeyText));
-        std::printf("%d accounts (record text %.1f MB)\n", accounts, recordText.size() / 1e6);
+    double load, loadGap;
+    // The window's first frame (about 50 ms here, fonts and a whole present) comes before
+    // the load and is not counted in its gaps.
+    list.window->show();
+    Pump();
+    {
+        Prober prober(probe);
+        Sleep(5);
+        Pump();
+        load = LoadUntilFull(*list.list, accounts);
+        loadGap = largestGap;
+    }
+    const size_t peakAfterLoad = PeakWorkingSetMb();
+    const bool full = list.list->GetRowCount() == accounts;
 
-        double loadTime, loadGap;
+    const std::vector<int> columns(recordfile::RecordFieldColumns.begin(), recordfile::RecordFieldColumns.end());
+    double save, saveGap;
+    bool saved;
+    {
+        Prober prober(probe);
+        Sleep(5);
+        Pump();
+        const double start = Now();
+        saved = recordfile::SaveListToFile(*list.list, path, columns, "----").outcome == recordfile::SaveResult::Written;
+        save = Now() - start;
+        Pump();
+        saveGap = largestGap;
+    }
+    std::printf("  window shown -> list full:            %7.0f ms   (target at 100,000: at most 500 ms)%s\n",
+                load * 1e3, full ? "" : "  (ROWS MISSING)");
+    std::printf("  largest gap in UI events during it:   %7.1f ms   (target: at most 50 ms)\n", loadGap * 1e3);
+    std::printf("  peak working set after the load:      %7zu MB   (target: 150 MB at 100,000, 400 MB at 300,000)\n",
+                peakAfterLoad);
+    std::printf("  save (SaveListToFile):                %7.0f ms%s\n", save * 1e3, saved ? "" : "  (NOT WRITTEN)");
+    std::printf("  largest gap in UI events during it:   %7.1f ms   (target: at most 50 ms)\n", saveGap * 1e3);
+    std::printf("  peak working set after the save:      %7zu MB\n", PeakWorkingSetMb());
+    return 0;
+}
+
+bool RunWindowProcess(int accounts) {
+    char exe[MAX_PATH];
+    GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    std::string command = "\"" + std::string(exe) + "\" window " + std::to_string(accounts);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION process{};
+    std::fflush(stdout);
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process))
+        return false;
+    WaitForSingleObject(process.hProcess, INFINITE);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "window") return WindowProcess(std::atoi(argv[2]));
+
+    const std::string path = recordfile::RecordFilePath();
+    for (int accounts : {10000, 100000, 300000}) {
+        std::string fileText;
         {
-            Prober prober(probe);
-            double start = Now();
-            runtime::StartThread(recordfile::LoadRecordsThread);
-            Sleep(1);
-            while (recordfile::LoadRunning() || list.GetRowCount() < accounts) {
-                Pump();
-                Sleep(1);
-            }
-            loadTime = Now() - start;
-            Pump();
-            loadGap = largestGap;
+            const std::string recordText = bench::RealisticRecordText(accounts, 2024);
+            fileText = *recordfile::EncodeRecordText(recordText, recordfile::TagKeyText);
+            std::printf("%d accounts (record text %.1f MB, file %.1f MB)\n", accounts, recordText.size() / 1e6,
+                        fileText.size() / 1e6);
         }
-        std::printf("  load until the list holds every row: %8.0f ms\n", loadTime * 1e3);
-        std::printf("  largest gap in UI events during it:  %8.1f ms\n", loadGap * 1e3);
-
-        double saveTime, saveGap;
-        bool saved;
-        {
-            Prober prober(probe);
-            Sleep(5);
-            Pump();
-            double start = Now();
-            saved = recordfile::SaveListToFile(list, path, columns, "----").outcome == recordfile::SaveResult::Written;
-            saveTime = Now() - start;
-            Pump();
-            saveGap = largestGap;
-        }
-        bool same = recordfile::DecodeRecordText(runtime::ReadWholeFile(path), recordfile::TagKeyText) == recordText;
-        std::printf("  save (SaveListToFile):               %8.0f ms%s\n", saveTime * 1e3,
-                    saved && same ? "" : "  (FILE DIFFERS)");
-        std::printf("  largest gap in UI events during it:  %8.1f ms (target: at most 50 ms)\n", saveGap * 1e3);
-
-        double paintMax = 0, paintSum = 0;
-        for (int step = 0; step < 50; ++step) {
-            list.ScrollToRow(1 + step * (accounts / 50));
-            double us = static_cast<double>(window.paintNow());
-            paintSum += us;
-            if (us > paintMax) paintMax = us;
-        }
-        std::printf("  repaint while scrolling the list:    avg %.1f ms, max %.1f ms\n", paintSum / 50e3, paintMax / 1e3);
-        std::printf("  peak working set so far:             %8zu MB\n", PeakWorkingSetMb());
+        runtime::WriteWholeFileSafely(path, fileText);
+        if (accounts <= 100000) MeasureInThisProcess(accounts, path);
+        std::printf("  in a fresh process:\n");
+        if (!RunWindowProcess(accounts)) std::printf("  (the fresh process could not be started)\n");
+        std::fflush(stdout);
+        if (runtime::ReadWholeFile(path) != fileText) std::printf("  (THE SAVED FILE DIFFERS FROM THE LOADED ONE)\n");
     }
     DeleteFileA(path.c_str());
-    recordfile::SetRecordList(nullptr);
     return 0;
 }

@@ -55,33 +55,55 @@ void AppendHex(std::string_view bytes, unsigned char mask, std::string& text) {
     }
 }
 
-// The bytes of the pieces of `hexText`, each XORed with `mask`. With `stopAtZero`, the
-// result ends before the first zero byte and the rest is not decoded.
+// Writes the bytes of the pieces of `hexText`, each XORed with `mask`, to `out` (room for
+// one byte per piece) and gives their number. With `stopAtZero`, the bytes end before the
+// first zero byte and the rest is not decoded.
+size_t ReadHexInto(std::string_view hexText, unsigned char mask, bool stopAtZero, char* out,
+                   runtime::PendingEventsPump& events) {
+    const size_t pieces = (hexText.size() + 1) / 2;
+    const size_t whole = hexText.size() / 2;
+    for (size_t i = 0; i < whole; ++i) {
+        const unsigned value = DigitValue(hexText[2 * i]) << 4 | DigitValue(hexText[2 * i + 1]);
+        const auto byte = static_cast<char>((value ^ mask) & 0xFF);
+        events.afterStep();
+        if (stopAtZero && byte == '\0') return i;
+        out[i] = byte;
+    }
+    if (pieces > whole) {  // a one-digit piece at the end
+        const auto byte = static_cast<char>((DigitValue(hexText.back()) ^ mask) & 0xFF);
+        events.afterStep();
+        if (stopAtZero && byte == '\0') return whole;
+        out[whole] = byte;
+    }
+    return pieces;
+}
+
+// ReadHexInto a new text, grown a chunk at a time.
 std::string ReadHex(std::string_view hexText, unsigned char mask, bool stopAtZero) {
     std::string bytes;
-    bytes.reserve((hexText.size() + 1) / 2);
     const size_t pieces = (hexText.size() + 1) / 2;
+    bytes.reserve(pieces);
     runtime::PendingEventsPump events;
     for (size_t done = 0; done < pieces;) {
         const size_t count = std::min(kChunk, pieces - done);
         const size_t at = bytes.size();
         bytes.resize(at + count);
-        char* out = bytes.data() + at;
-        for (size_t i = 0; i < count; ++i) {
-            const size_t first = 2 * (done + i);
-            unsigned value = DigitValue(hexText[first]);
-            if (first + 1 < hexText.size()) value = value << 4 | DigitValue(hexText[first + 1]);  // else a one-digit piece
-            const auto byte = static_cast<char>((value ^ mask) & 0xFF);
-            events.afterStep();
-            if (stopAtZero && byte == '\0') {
-                bytes.resize(at + i);
-                return bytes;
-            }
-            out[i] = byte;
+        const size_t read = ReadHexInto(hexText.substr(2 * done, 2 * count), mask, stopAtZero, bytes.data() + at, events);
+        if (read < count) {
+            bytes.resize(at + read);
+            return bytes;
         }
         done += count;
     }
     return bytes;
+}
+
+// The body of a file text that ends with the tag of `keyText`; nullopt for any other text.
+std::optional<std::string_view> TaggedBody(std::string_view fileText, std::string_view keyText, const CryptoApi& api) {
+    std::string tag = RecordFileTag(keyText, api);
+    if (tag.empty() || fileText.size() < tag.size()) return std::nullopt;
+    if (fileText.substr(fileText.size() - tag.size()) != tag) return std::nullopt;
+    return fileText.substr(0, fileText.size() - tag.size());
 }
 
 }  // namespace
@@ -111,11 +133,15 @@ std::optional<std::string> EncodeRecordText(std::string_view recordText, std::st
 }
 
 std::string DecodeRecordText(std::string_view fileText, std::string_view keyText, const CryptoApi& api) {
-    std::string tag = RecordFileTag(keyText, api);
-    if (tag.empty() || fileText.size() < tag.size()) return {};
-    std::string_view end = fileText.substr(fileText.size() - tag.size());
-    if (end != tag) return {};
-    return ReadHex(fileText.substr(0, fileText.size() - tag.size()), ScrambleByte, true);
+    const std::optional<std::string_view> body = TaggedBody(fileText, keyText, api);
+    return body ? ReadHex(*body, ScrambleByte, true) : std::string();
+}
+
+size_t DecodeRecordTextInto(std::string_view fileText, std::string_view keyText, char* out, const CryptoApi& api) {
+    const std::optional<std::string_view> body = TaggedBody(fileText, keyText, api);
+    if (!body) return 0;
+    runtime::PendingEventsPump events;
+    return ReadHexInto(*body, ScrambleByte, true, out, events);
 }
 
 std::string BytesToHex(std::string_view bytes) {

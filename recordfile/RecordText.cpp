@@ -77,6 +77,38 @@ std::array<std::string, AccountFieldCount> AccountFieldsOfLine(std::string_view 
     return account;
 }
 
+bool NextAccountLine(std::string_view recordText, size_t& pos, AccountLine& out) {
+    const size_t size = recordText.size();
+    if (pos >= size) return false;
+    const char* text = recordText.data();
+    const size_t lineStart = pos;
+    size_t fieldStart = pos;
+    size_t field = 0;
+    size_t lineEnd = size;
+    out.fields = {};
+    while (pos < size) {
+        const auto c = static_cast<unsigned char>(text[pos]);
+        if (c == '\r' && pos + 1 < size && text[pos + 1] == '\n') {
+            lineEnd = pos;
+            pos += 2;
+            break;
+        }
+        if (c == '-' && pos + 3 < size && text[pos + 1] == '-' && text[pos + 2] == '-' && text[pos + 3] == '-') {
+            // Separators after the eighth stay in the ninth field.
+            if (field + 1 < AccountFieldCount) {
+                out.fields[field++] = recordText.substr(fieldStart, pos - fieldStart);
+                fieldStart = pos + FieldSeparator.size();
+            }
+            pos += FieldSeparator.size();
+            continue;
+        }
+        pos += runtime::IsLeadByte(c) && pos + 1 < size ? 2 : 1;
+    }
+    out.line = recordText.substr(lineStart, lineEnd - lineStart);
+    out.fields[field] = recordText.substr(fieldStart, lineEnd - fieldStart);
+    return true;
+}
+
 bool FieldReadsBackWhole(std::string_view field, bool isLastField) {
     if (field.find_first_of("\r\n") != std::string_view::npos) return false;
     size_t pos = 0;

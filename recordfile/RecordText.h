@@ -38,6 +38,18 @@ std::vector<std::string> SplitFields(std::string_view line, std::string_view sep
 // the same bytes as the line held.
 std::array<std::string, AccountFieldCount> AccountFieldsOfLine(std::string_view line);
 
+// One line of a record text and its nine fields as AccountFieldsOfLine gives them, as views
+// into the record text.
+struct AccountLine {
+    std::string_view line;
+    std::array<std::string_view, AccountFieldCount> fields;
+};
+
+// Cuts the line that starts at `pos` in `recordText` as SplitRecordLines does, and its
+// fields as AccountFieldsOfLine does, in one pass and without copying anything. Moves `pos`
+// past the line and its CR LF. False when no line is left.
+bool NextAccountLine(std::string_view recordText, size_t& pos, AccountLine& out);
+
 // Whether a field written to the record file reads back as exactly the same field. It does
 // not when it holds the separator (double-byte aware) or any CR or LF byte, when it ends with
 // the first byte of a double-byte character (that byte would take the next one with it), or,

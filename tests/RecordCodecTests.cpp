@@ -36,7 +36,17 @@ std::string Encode(std::string_view recordText) {
     return fileText.value_or("");
 }
 
-std::string Decode(std::string_view fileText) { return DecodeRecordText(fileText, TagKeyText); }
+// Decodes with both routines, which must agree; the one that writes into the caller's
+// memory must stay within the room it was promised.
+std::string Decode(std::string_view fileText, const CryptoApi& api = WindowsCryptoApi()) {
+    const std::string decoded = DecodeRecordText(fileText, TagKeyText, api);
+    const size_t room = (fileText.size() + 1) / 2;
+    std::string memory(room + 16, '#');
+    const size_t length = DecodeRecordTextInto(fileText, TagKeyText, memory.data(), api);
+    EXPECT_EQ(memory.substr(0, length), decoded) << "written into the caller's memory";
+    EXPECT_EQ(memory.substr(room), std::string(16, '#')) << "written past the room";
+    return decoded;
+}
 
 BOOL WINAPI RefuseContext(HCRYPTPROV*, LPCSTR, LPCSTR, DWORD, DWORD) { return FALSE; }
 const CryptoApi kNoDigest{RefuseContext, nullptr, nullptr, nullptr, nullptr, nullptr};
@@ -137,8 +147,8 @@ TEST(RecordCodec, DecodesUnusualBodies) {
 TEST(RecordCodec, WithoutDigestEncodesNothingAndDecodesNothing) {
     EXPECT_EQ(EncodeRecordText("a----b\r\n", TagKeyText, kNoDigest), std::nullopt);
     EXPECT_EQ(EncodeRecordText("", TagKeyText, kNoDigest), std::nullopt);
-    EXPECT_EQ(DecodeRecordText(Encode("a----b\r\n"), TagKeyText, kNoDigest), "");
-    EXPECT_EQ(DecodeRecordText("", TagKeyText, kNoDigest), "");
+    EXPECT_EQ(Decode(Encode("a----b\r\n"), kNoDigest), "");
+    EXPECT_EQ(Decode("", kNoDigest), "");
 }
 
 TEST(HexText, ConvertsBytesAndIntegers) {
@@ -178,8 +188,13 @@ TEST(RecordCodec, LetsTheThreadsPendingMessagesRunWhileItWorks) {
     EXPECT_FALSE(AppMessageWaiting()) << "while encoding";
 
     ASSERT_TRUE(PostThreadMessageA(GetCurrentThreadId(), WM_APP, 0, 0));
-    EXPECT_EQ(Decode(fileText).size(), recordText.size());
+    EXPECT_EQ(DecodeRecordText(fileText, TagKeyText).size(), recordText.size());
     EXPECT_FALSE(AppMessageWaiting()) << "while decoding";
+
+    ASSERT_TRUE(PostThreadMessageA(GetCurrentThreadId(), WM_APP, 0, 0));
+    std::string memory((fileText.size() + 1) / 2, '\0');
+    EXPECT_EQ(DecodeRecordTextInto(fileText, TagKeyText, memory.data()), recordText.size());
+    EXPECT_FALSE(AppMessageWaiting()) << "while decoding into the caller's memory";
 }
 
 // Random rows of nine fields that the record file keeps whole: no separator, no line break,
@@ -243,7 +258,7 @@ TEST(RecordFileRoundTrip, GarbageFileTextsAlwaysGiveATextWithoutZeroBytes) {
         }
         if (i % 2 == 0) fileText += kTag;
 
-        std::string recordText = DecodeRecordText(fileText, TagKeyText, kSharedContext);
+        std::string recordText = Decode(fileText, kSharedContext);
         EXPECT_EQ(recordText.find('\0'), std::string::npos);
         if (i % 2 == 0) {
             EXPECT_LE(recordText.size(), (length + 1) / 2);

@@ -28,9 +28,15 @@ public:
 };
 
 TEST(Texts, BytesEndBeforeTheFirstZero) {
-    EXPECT_EQ(runtime::BytesToText(std::string("ab\0cd", 5)), "ab");
-    EXPECT_EQ(runtime::BytesToText(""), "");
-    EXPECT_EQ(runtime::BytesToText("\xD5\xCA"), "\xD5\xCA");
+    const struct {
+        std::string bytes, text;
+    } cases[] = {{std::string("ab\0cd", 5), "ab"}, {std::string("\0a", 2), ""}, {"", ""}, {"\xD5\xCA", "\xD5\xCA"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(runtime::BytesToText(c.bytes), c.text);
+        const std::string_view view = runtime::TextOfBytes(c.bytes);
+        EXPECT_EQ(view, c.text);
+        EXPECT_EQ(view.data(), c.bytes.data());  // a view of the bytes, not a copy
+    }
 }
 
 TEST(Files, ExecutableDirectoryHasNoTrailingBackslash) {
@@ -51,6 +57,34 @@ TEST(Files, ReadingMissingOrLockedFilesGivesEmptyBytes) {
     EXPECT_EQ(runtime::ReadWholeFile(file.path), "");
     CloseHandle(held);
     EXPECT_EQ(runtime::ReadWholeFile(file.path), "content");
+}
+
+// The buffer read gives what the byte read gives, with the same problems.
+TEST(Files, ABufferReadGivesTheFileOrItsProblem) {
+    TempFile file("buffer.bin");
+    std::string large(3 << 20, '\0');
+    for (size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 + i / 4096);
+    for (const std::string& content : {std::string(), std::string("content"), large}) {
+        ASSERT_TRUE(runtime::WriteWholeFileSafely(file.path, content));
+        const runtime::FileBuffer read = runtime::ReadFileBuffer(file.path);
+        EXPECT_EQ(read.problem, runtime::FileProblem::None);
+        EXPECT_TRUE(read.bytes() == content) << content.size() << " bytes";
+    }
+    HANDLE held = CreateFileA(file.path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const struct {
+        std::string path;
+        runtime::FileProblem problem;
+    } failures[] = {{file.path, runtime::FileProblem::InUse},
+                    {TempPath("no-such-file.bin"), runtime::FileProblem::NotFound},
+                    {"", runtime::FileProblem::NotFound}};
+    for (const auto& f : failures) {
+        const runtime::FileBuffer read = runtime::ReadFileBuffer(f.path);
+        EXPECT_EQ(read.problem, f.problem) << f.path;
+        EXPECT_EQ(read.size, 0u) << f.path;
+        EXPECT_EQ(runtime::ReadFileBytes(f.path).problem, f.problem) << f.path;
+    }
+    CloseHandle(held);
 }
 
 TEST(Files, SafeWriteReplacesTheWholeFile) {

@@ -193,6 +193,16 @@ TEST_F(ListTest, RowOperationsKeepRowsInOrderAndOneRowSelected) {
         {"with nothing selected nothing is deleted", [](SuperListBox& l) { l.DeleteSelectedRows(); }, 0,
          {"acct1", "acct2", "acct3", "acct4", "acct5"}},
         {"deleting all rows", [](SuperListBox& l) { l.SelectRow(3, true); l.DeleteAllRows(); }, 0, {}},
+        {"a batch is appended after the last row with its cells, the selection kept",
+         [](SuperListBox& l) {
+             l.SelectRow(2, true);
+             std::vector<std::string> full(13, "z");  // cells past the last column are dropped
+             full[2] = "b2";
+             EXPECT_EQ(l.AppendRows({{"6", "c", "b1"}, {}, full}), 8);
+             EXPECT_EQ(l.GetCellText(8, 11), "z");
+             EXPECT_EQ(l.GetCellText(6, 4), "");
+         },
+         2, {"acct1", "acct2", "acct3", "acct4", "acct5", "b1", "", "b2"}},
         {"appending after deleting all starts at row 1",
          [](SuperListBox& l) { l.DeleteAllRows(); EXPECT_EQ(l.AppendRow(false), 1); }, 0, {""}},
         {"setting a cell past the last row, or of a bad column, changes nothing",
@@ -280,6 +290,13 @@ TEST_F(ListTest, LayoutFollowsRowHeightAndDeferredRowsWaitForRefresh) {
     fresh.ScrollToRow(1000);  // the last row ends at the bottom of the view
     int visible = (420 - SuperListBox::kHeaderHeight) / 30;
     EXPECT_EQ(fresh.FirstVisibleRow(), 105 - visible + 1);
+
+    // Rows appended in a batch are laid out at once, and so are deferred rows before them.
+    for (int i = 0; i < 2; ++i) fresh.AppendRow(true);
+    EXPECT_EQ(fresh.AppendRows(std::vector<std::vector<std::string>>(3)), 110);
+    fresh.ScrollToRow(1000);
+    EXPECT_EQ(fresh.FirstVisibleRow(), 110 - visible + 1);
+    EXPECT_FALSE(ui.run([&] { return fresh.CellRect(110, 1).empty(); }));
     ui.run([&] { delete w; });
 }
 

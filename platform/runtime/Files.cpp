@@ -100,6 +100,28 @@ FileProblem MoveOverRetrying(const FileApi& api, const std::string& from, const 
     }
 }
 
+// Reads the whole file into the memory that `allocate(size)` gives for its size, and gives
+// the number of bytes read (the file may have shrunk meanwhile).
+template <class Allocate>
+FileProblem ReadWhole(const std::string& path, Allocate allocate, size_t& done) {
+    done = 0;
+    if (path.empty()) return FileProblem::NotFound;
+    FileHandle file(fileApi.load()->openForReading(path.c_str()));
+    if (!file.ok()) return ProblemOf(GetLastError());
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file.handle, &size) || size.QuadPart < 0) return FileProblem::Other;
+    const auto total = static_cast<size_t>(size.QuadPart);
+    char* into = allocate(total);
+    while (done < total) {
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(total - done, 1u << 24));
+        DWORD read = 0;
+        if (!ReadFile(file.handle, into + done, chunk, &read, nullptr)) return ProblemOf(GetLastError());
+        if (read == 0) break;
+        done += read;
+    }
+    return FileProblem::None;
+}
+
 }  // namespace
 
 std::string ExecutableDirectory() {
@@ -117,22 +139,31 @@ std::string ExecutableDirectory() {
 }
 
 FileRead ReadFileBytes(const std::string& path) {
-    if (path.empty()) return {{}, FileProblem::NotFound};
-    FileHandle file(fileApi.load()->openForReading(path.c_str()));
-    if (!file.ok()) return {{}, ProblemOf(GetLastError())};
-    LARGE_INTEGER size{};
-    if (!GetFileSizeEx(file.handle, &size) || size.QuadPart < 0) return {{}, FileProblem::Other};
-    std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+    std::string bytes;
     size_t done = 0;
-    while (done < bytes.size()) {
-        DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 24));
-        DWORD read = 0;
-        if (!ReadFile(file.handle, bytes.data() + done, chunk, &read, nullptr)) return {{}, ProblemOf(GetLastError())};
-        if (read == 0) break;
-        done += read;
-    }
+    const FileProblem problem = ReadWhole(
+        path,
+        [&](size_t size) {
+            bytes.resize(size);
+            return bytes.data();
+        },
+        done);
+    if (problem != FileProblem::None) return {{}, problem};
     bytes.resize(done);
     return {std::move(bytes), FileProblem::None};
+}
+
+FileBuffer ReadFileBuffer(const std::string& path) {
+    FileBuffer buffer;
+    buffer.problem = ReadWhole(
+        path,
+        [&](size_t size) {
+            buffer.data.reset(new char[size]);  // left uncleared: the file's bytes go over it
+            return buffer.data.get();
+        },
+        buffer.size);
+    if (buffer.problem != FileProblem::None) buffer = FileBuffer{{}, 0, buffer.problem};
+    return buffer;
 }
 
 std::string ReadWholeFile(const std::string& path) { return ReadFileBytes(path).bytes; }

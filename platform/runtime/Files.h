@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,16 @@ FileRead ReadFileBytes(const std::string& path);
 
 // The same, as bytes alone: a missing, locked or unreadable file gives empty bytes.
 std::string ReadWholeFile(const std::string& path);
+
+// ReadFileBytes into a buffer that is not cleared first: for a reader that turns tens of
+// megabytes into something else at once and frees them (the record loader).
+struct FileBuffer {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+    FileProblem problem = FileProblem::None;
+    std::string_view bytes() const { return {data.get(), size}; }
+};
+FileBuffer ReadFileBuffer(const std::string& path);
 
 // Replaces the file at `path` with `bytes` in one step: a new file of this writer's own
 // is written in the same folder, flushed, and moved over the old one. On any failure the

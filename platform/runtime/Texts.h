@@ -8,6 +8,8 @@ namespace runtime {
 
 // Bytes as text: the text ends before the first zero byte.
 std::string BytesToText(std::string_view bytes);
+// The same text as a view into the bytes, without a copy.
+std::string_view TextOfBytes(std::string_view bytes);
 
 // An integer as decimal text, without leading zeros or spaces.
 std::string DecimalText(long long value);

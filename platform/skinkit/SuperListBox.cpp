@@ -100,6 +100,12 @@ int SuperListBox::AppendRow(bool deferRefresh) {
     return count;
 }
 
+int SuperListBox::AppendRows(std::vector<std::vector<std::string>> rows) {
+    int count = model_.appendRows(std::move(rows));
+    invalidate();
+    return count;
+}
+
 int SuperListBox::GetRowCount() const { return model_.rowCount(); }
 
 RowId SuperListBox::RowIdAt(int row) const { return model_.idOf(row); }

@@ -39,6 +39,10 @@ public:
     // Appends an empty, unselected row and returns the new row count. A deferred row is
     // laid out (drawn, counted in the scroll range) by the next Refresh().
     int AppendRow(bool deferRefresh);
+    // Appends unselected rows with the texts of their cells, column 1 first (missing cells
+    // are empty), moved in under one lock and shown with one repaint: a list filled from a
+    // worker thread in batches. Returns the new row count.
+    int AppendRows(std::vector<std::vector<std::string>> rows);
     int GetRowCount() const;
     void DeleteAllRows();
     // Row 0 gives the column's title; a row past the last or a bad column gives "".

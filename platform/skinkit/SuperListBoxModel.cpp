@@ -33,6 +33,17 @@ int SuperListBoxModel::appendRow(bool deferLayout) {
     return static_cast<int>(rows_.size());
 }
 
+int SuperListBoxModel::appendRows(std::vector<std::vector<std::string>>&& rows) {
+    Guard guard(lock_);
+    for (std::vector<std::string>& cells : rows) {
+        cells.resize(columns_.size());
+        rows_.push_back(Row{nextId_++, std::move(cells)});
+    }
+    laidOut_ = static_cast<int>(rows_.size());
+    clampScrollLocked();
+    return static_cast<int>(rows_.size());
+}
+
 int SuperListBoxModel::rowCount() const {
     Guard guard(lock_);
     return static_cast<int>(rows_.size());

@@ -40,6 +40,10 @@ public:
     // Appends one empty row and returns the new row count. Deferred rows join the layout
     // (the scroll range) at the next refresh().
     int appendRow(bool deferLayout);
+    // Appends rows with their cells (column 1 first; missing cells are empty, cells past the
+    // last column are dropped), moving the texts in, and lays every row out as refresh()
+    // does. Returns the new row count.
+    int appendRows(std::vector<std::vector<std::string>>&& rows);
     int rowCount() const;
     // Rows that are laid out: the ones that are drawn and take the mouse.
     int laidOutRows() const;
