@@ -39,6 +39,7 @@ int SuperListBoxModel::appendRows(std::vector<std::vector<std::string>>&& rows) 
         cells.resize(columns_.size());
         rows_.push_back(Row{nextId_++, std::move(cells)});
     }
+    ++version_;
     laidOut_ = static_cast<int>(rows_.size());
     clampScrollLocked();
     return static_cast<int>(rows_.size());
