@@ -574,6 +574,9 @@ void SuperListBox::prepareFonts() {
     make(buttonFont_, std::max(9, style_.fontSize - 2));
 }
 
+// A pixel below the titles': at the list's 14 pixels an 11-digit phone number is 88 pixels
+// wide and a 5-digit serial 40, too wide for their 90- and 40-pixel columns with room to
+// spare; at 13 they take 77 and 35 and stay easy to read.
 int SuperListBox::cellFontSize() const { return std::max(9, style_.fontSize - 1); }
 
 int SuperListBox::cellTextWidth(const std::string& text) {
