@@ -11,6 +11,7 @@
 #include "platform/runtime/Files.h"
 #include "recordfile/RecordCodec.h"
 #include "recordfile/RecordText.h"
+#include "tests/FilesBeside.h"
 #include "tests/ui/ProgramDriver.h"
 
 namespace {
@@ -76,17 +77,7 @@ public:
     HANDLE process() const { return process_.hProcess; }
     HWND window() const { return window_; }
     // The files beside Data.TXT (new files of writes, kept copies).
-    std::vector<std::string> filesBesideData() const {
-        std::vector<std::string> names;
-        WIN32_FIND_DATAA found;
-        HANDLE search = FindFirstFileA((dataPath() + ".*").c_str(), &found);
-        if (search == INVALID_HANDLE_VALUE) return names;
-        do {
-            if (std::string(found.cFileName) != "Data.TXT") names.push_back(found.cFileName);
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-        return names;
-    }
+    std::vector<std::string> filesBesideData() const { return testfiles::FilesBeside(dataPath()); }
 
     // A point of a window, in its own coordinates, on the screen.
     static POINT At(HWND window, int x, int y) {

@@ -19,6 +19,7 @@
 #include "recordfile/RecordLoader.h"
 #include "recordfile/RecordSaver.h"
 #include "recordfile/RecordText.h"
+#include "tests/FilesBeside.h"
 #include "tests/ui/UiDriver.h"
 
 using namespace recordfile;
@@ -124,19 +125,7 @@ private:
 std::atomic<int> lastFinding{-1};
 void RecordFinding(LoadFinding finding) { lastFinding = static_cast<int>(finding); }
 
-// Files the program leaves beside Data.TXT: new files of unfinished writes, kept copies.
-std::vector<std::string> FilesBesideRecordFile() {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((RecordFilePath() + ".*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return names;
-    do {
-        // The pattern matches Data.TXT itself too.
-        if (std::string(found.cFileName) != "Data.TXT") names.push_back(found.cFileName);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return names;
-}
+std::vector<std::string> FilesBesideRecordFile() { return testfiles::FilesBeside(RecordFilePath()); }
 
 void RemoveFilesBesideRecordFile() {
     const std::string folder = runtime::ExecutableDirectory() + "\\";
