@@ -27,8 +27,10 @@ void OnDeleteRecord() {
     const skinkit::RowId confirmed = list.RowIdAt(list.CurrentRow());
     int answer = tipwindow::ShowTip("提示：", "确定要删除吗？", "删除后无法恢复！", tipwindow::kTipIconInformation, 1, 0);
     if (answer != tipwindow::kTipOk) return;
+    // From here on the delete is as good as saved: the program does not end before it is
+    // saved and the user told how that went.
+    runtime::BackgroundWork telling(runtime::WorkKind::SaveReport);
     {
-        // From here on the delete is as good as saved: the program does not end before.
         runtime::BackgroundWork deleting(runtime::WorkKind::Save);
         // A load that is filling the list finishes first, so the delete and its save work
         // on the whole list. A load that replaced the list took the confirmed row with it.

@@ -1,3 +1,4 @@
+#include "platform/runtime/BackgroundWork.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/PendingEvents.h"
 #include "platform/runtime/Texts.h"
@@ -142,3 +143,30 @@ TEST(PendingEvents, DispatchesWaitingMessagesAndLeavesQuitWaiting) {
 }
 
 }  // namespace
+
+// The end of the program waits for saves and for the reports of saves, never for a load;
+// the tests wait for loads and saves, never for a report that waits for the user.
+TEST(BackgroundWork, TheEndWaitsForSavesAndTheirReportsButNotForLoads) {
+    static int endedWith;
+    endedWith = -1;
+    auto end = [](int code) { endedWith = code; };
+    {
+        runtime::BackgroundWork report(runtime::WorkKind::SaveReport);
+        {
+            runtime::BackgroundWork save(runtime::WorkKind::Save);
+            runtime::BackgroundWork load(runtime::WorkKind::Load);
+            runtime::WhenNoSaveRuns(end, 7);
+            EXPECT_TRUE(runtime::BackgroundWorkRunning());
+        }
+        EXPECT_EQ(endedWith, -1);
+        EXPECT_FALSE(runtime::BackgroundWorkRunning());
+        EXPECT_TRUE(runtime::WaitForBackgroundWork(0));
+        EXPECT_TRUE(runtime::SaveRunning());
+    }
+    EXPECT_EQ(endedWith, 7);
+
+    runtime::BackgroundWork load(runtime::WorkKind::Load);
+    runtime::WhenNoSaveRuns(end, 8);
+    EXPECT_EQ(endedWith, 8);
+    EXPECT_FALSE(runtime::WaitForBackgroundWork(0));
+}
