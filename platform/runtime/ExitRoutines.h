@@ -9,8 +9,9 @@ void ClearExitRoutines();
 void RunExitRoutines();
 
 // Runs the exit routines and ends the process with `exitCode`; other threads end with it.
-// While a save runs (BackgroundWork.h), the calling thread's windows hide at once and the
-// call returns; the program ends when that save has ended, its file complete and in place.
+// While a save or its report runs (BackgroundWork.h), the calling thread's windows hide at
+// once and the call returns; the program ends when the last has ended, the save's file
+// complete and in place and the user told how it went.
 void EndProgram(int exitCode);
 
 }  // namespace runtime
