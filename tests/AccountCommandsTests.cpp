@@ -135,10 +135,11 @@ TEST(AccountCommands, DeleteRemovesTheRowTheUserConfirmed) {
     WriteRecordFile(RecordFileFor(accounts));
     // A reload fills the empty list; it is held once it has filled a few rows.
     std::unique_lock<std::mutex> loadHeld;
-    auto rowCount = [&] { return program.ui().run([&] { return program.list().GetRowCount(); }); };
+    auto rowCount = [&] { return program.list().GetRowCount(); };
     while (!loadHeld) {
         program.ui().run([] { mainwindow::OnReload(); });
-        while (rowCount() < 5) Sleep(1);
+        // Each batch of rows asks the window for a repaint.
+        ASSERT_TRUE(program.waitForUi([&] { return rowCount() >= 5; }));
         auto held = recordfile::HoldListAgainstLoads();
         if (rowCount() < count) {
             loadHeld = std::move(held);
@@ -326,11 +327,11 @@ TEST(AccountCommands, NoMenuOutsideARow) {
     // A right click on a row opens the menu; once it is open, the clicks before it have
     // been handled, and none of them opened one.
     RightClickAt(program.ui(), program.cell(3, 3));
-    for (int i = 0; i < 200 && !ProgramWindow::MenuOpen(); ++i) Sleep(10);
+    program.waitForUi([&] { return ProgramWindow::MenuOpen(); });
     EXPECT_TRUE(ProgramWindow::MenuOpen());
     EXPECT_EQ(program.menusOpened(), menusBefore + 1);
     KeyPress(VK_ESCAPE);
-    for (int i = 0; i < 200 && ProgramWindow::MenuOpen(); ++i) Sleep(10);
+    EXPECT_TRUE(program.waitForUi([&] { return program.menusClosed(); }));
     program.ui().waitIdle();
 }
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -481,22 +482,21 @@ TEST_F(EditBoxTest, ChineseTypedWhileALongLoopHandlesEventsArrivesWhole) {
         SCOPED_TRACE(c.what);
         ui.run([&] { first->setText(""); });
         click(*first);
-        std::atomic<bool> done{false}, looping{false}, returned{false};
+        std::atomic<bool> done{false}, looping{false};
+        std::promise<void> entered, returned;
         ui.post([&] {
             looping = true;
+            entered.set_value();
             c.loop(done);
             looping = false;
-            returned = true;
+            returned.set_value();
         });
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!looping && std::chrono::steady_clock::now() < deadline) Sleep(1);
-        ASSERT_TRUE(looping);
+        ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
         perform({Type(L"帐号abc密码")});
         EXPECT_EQ(text(*first), "帐号abc密码");
         EXPECT_TRUE(looping) << "the text arrived only after the loop";
         done = true;
-        while (!returned && std::chrono::steady_clock::now() < deadline) Sleep(1);
-        ASSERT_TRUE(returned);
+        ASSERT_EQ(returned.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
     }
 }
 

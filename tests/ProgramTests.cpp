@@ -118,7 +118,7 @@ public:
             uitest::MoveMouse(row.x, row.y);
             uitest::RightDown();
             uitest::RightUp();
-            return WaitUntil(MenuOpen, 500);
+            return WaitUntil(uitest::ProgramWindow::MenuOpen, 500);
         }));
         for (int i = 0; i < downs; ++i) uitest::KeyPress(VK_DOWN);
         uitest::KeyPress(VK_RETURN);
@@ -132,10 +132,6 @@ public:
     }
 
 private:
-    static bool MenuOpen() {
-        HWND menu = FindWindowW(L"#32768", nullptr);
-        return menu && IsWindowVisible(menu);
-    }
     struct Search {
         DWORD pid;
         std::function<bool(HWND)> wanted;

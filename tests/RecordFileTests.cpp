@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <utility>
@@ -454,26 +455,27 @@ TEST_F(RecordFile, ASaveStartedDuringAnotherSaveWinsWithItsNewerSnapshot) {
 TEST_F(RecordFile, ASaveAskedForDuringAnotherSavesWriteFinishesAndWins) {
     fill(ManyAccounts(50));
     const Rows newer = ManyAccounts(2, 900);
-    std::atomic<bool> firstDone{false}, secondStarted{false}, secondDone{false};
+    std::promise<void> firstDone, secondStarted, secondDone;
     SaveResult first, second;
     FileFaults::HoldNextWrite();
     ui.post([&] {
         first = SaveListToFile(*list, RecordFilePath(), kFieldColumns, "----");
-        firstDone = true;
+        firstDone.set_value();
     });
     ASSERT_EQ(WaitForSingleObject(FileFaults::writeHeld, 10000), WAIT_OBJECT_0);
     ui.post([&] {
-        secondStarted = true;
+        secondStarted.set_value();
         fill(newer);
         second = SaveListToFile(*list, RecordFilePath(), kFieldColumns, "----");
-        secondDone = true;
+        secondDone.set_value();
     });
-    for (int i = 0; i < 1000 && !secondStarted; ++i) Sleep(10);
-    ASSERT_TRUE(secondStarted);
+    const auto finished = [](std::promise<void>& done) {
+        return done.get_future().wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    };
+    ASSERT_TRUE(finished(secondStarted));
     ui.run([] {});  // handled only where the second save lets events run: it has its snapshot
     FileFaults::ReleaseWrite();
-    for (int i = 0; i < 1000 && !(firstDone && secondDone); ++i) Sleep(10);
-    ASSERT_TRUE(firstDone && secondDone);
+    ASSERT_TRUE(finished(firstDone) && finished(secondDone));
     EXPECT_TRUE(Written(first));
     EXPECT_TRUE(Written(second));
     EXPECT_EQ(RecordTextOnDisk(), JoinRecordText(newer, "----"));

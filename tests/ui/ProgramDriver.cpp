@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "platform/runtime/Files.h"
 #include "platform/runtime/WindowLoading.h"
@@ -41,6 +43,7 @@ ProgramWindow::ProgramWindow(const std::optional<std::string>& fileText) : ui_(S
     });
     waitForLoads();
     ui_.waitIdle();
+    watchUi();
 }
 
 ProgramWindow::~ProgramWindow() {
@@ -104,33 +107,84 @@ bool ProgramWindow::MenuOpen() {
 
 namespace {
 
-std::atomic<int> menuLoopsEntered{0};
+// What the UI thread has handled, as the hooks below see it: every message it takes from
+// its queue (a repaint that a batch of loaded rows asked for, input, posted work) and the
+// start and end of every pop-up menu. Each one wakes whoever waits in WaitForUi.
+std::mutex uiSignalLock;
+std::condition_variable uiSignal;
+unsigned long long uiMessagesHandled = 0;
+int menuLoopsEntered = 0, menuLoopsLeft = 0;
 
-LRESULT CALLBACK CountMenuLoops(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION && reinterpret_cast<CWPSTRUCT*>(lParam)->message == WM_ENTERMENULOOP) ++menuLoopsEntered;
+void SignalUi() {
+    {
+        std::lock_guard<std::mutex> hold(uiSignalLock);
+        ++uiMessagesHandled;
+    }
+    uiSignal.notify_all();
+}
+
+LRESULT CALLBACK WatchSentMessages(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION) {
+        const UINT message = reinterpret_cast<CWPSTRUCT*>(lParam)->message;
+        if (message == WM_ENTERMENULOOP || message == WM_EXITMENULOOP) {
+            std::lock_guard<std::mutex> hold(uiSignalLock);
+            ++(message == WM_ENTERMENULOOP ? menuLoopsEntered : menuLoopsLeft);
+        }
+        SignalUi();
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK WatchTakenMessages(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION) SignalUi();
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 }  // namespace
 
-int ProgramWindow::menusOpened() {
-    static bool watching = ui_.run([&] {
-        return SetWindowsHookExW(WH_CALLWNDPROC, CountMenuLoops, nullptr, GetCurrentThreadId()) != nullptr;
+void ProgramWindow::watchUi() {
+    static bool watching = ui_.run([] {
+        const DWORD thread = GetCurrentThreadId();
+        return SetWindowsHookExW(WH_CALLWNDPROC, WatchSentMessages, nullptr, thread) != nullptr &&
+               SetWindowsHookExW(WH_GETMESSAGE, WatchTakenMessages, nullptr, thread) != nullptr;
     });
     EXPECT_TRUE(watching);
+}
+
+bool ProgramWindow::waitForUi(const std::function<bool()>& condition, int timeoutMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::unique_lock<std::mutex> hold(uiSignalLock);
+    for (;;) {
+        const unsigned long long seen = uiMessagesHandled;
+        hold.unlock();  // the condition may read what the hooks count
+        const bool met = condition();
+        hold.lock();
+        if (met) return true;
+        if (!uiSignal.wait_until(hold, deadline, [&] { return uiMessagesHandled != seen; })) return false;
+    }
+}
+
+int ProgramWindow::menusOpened() {
+    std::lock_guard<std::mutex> hold(uiSignalLock);
     return menuLoopsEntered;
 }
 
+bool ProgramWindow::menusClosed() {
+    std::lock_guard<std::mutex> hold(uiSignalLock);
+    return menuLoopsLeft == menuLoopsEntered;
+}
+
 void ProgramWindow::chooseFromMenu(int row, int item, int subItem) {
+    const int menusBefore = menusOpened();
     RightClickAt(ui_, cell(row, 3));
-    for (int i = 0; i < 200 && !MenuOpen(); ++i) Sleep(10);
+    EXPECT_TRUE(waitForUi([&] { return menusOpened() > menusBefore && MenuOpen(); }));
     for (int i = 0; i < item; ++i) KeyPress(VK_DOWN);
     if (subItem > 0) {
         KeyPress(VK_RIGHT);  // opens the submenu on its first item
         for (int i = 1; i < subItem; ++i) KeyPress(VK_DOWN);
     }
     KeyPress(VK_RETURN);
-    for (int i = 0; i < 200 && MenuOpen(); ++i) Sleep(10);
+    EXPECT_TRUE(waitForUi([&] { return menusClosed(); }));
     ui_.waitIdle();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the program's main window inside a test, on the shared UI thread, with a Data.TXT
 // of the test's choosing beside the test program, and answers its tips and menus as a user.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,10 +45,16 @@ public:
     // submenu, the place in it.
     void chooseFromMenu(int row, int item, int subItem = 0);
     static bool MenuOpen();
-    // How many pop-up menus the program has opened since the first call.
+    // How many pop-up menus the program has opened, and whether every one has closed.
     int menusOpened();
+    bool menusClosed();
+    // Waits until `condition` holds, looking again each time the UI thread has handled a
+    // message; false after `timeoutMs`.
+    bool waitForUi(const std::function<bool()>& condition, int timeoutMs = 10000);
 
 private:
+    void watchUi();
+
     UiThread& ui_;
     skinkit::SkinWindow* window_ = nullptr;
 };
