@@ -32,7 +32,7 @@ bool FormReadsBack(MainWindowElements& e) {
     int column = 2;
     for (const FormField& field : FormFields(e)) {
         if (!FieldReadsBack(column++, field.box.text())) {
-            tipwindow::ShowTip("提示：", "没有添加", FieldRefusalDetail(field.name), tipwindow::kTipIconWarning, 0, 0);
+            Tips().ShowTip("提示：", "没有添加", FieldRefusalDetail(field.name), tipwindow::kTipIconWarning, 0, 0);
             return false;
         }
     }
@@ -52,7 +52,7 @@ void OnAddRecordClick() {
     for (const FormField& field : FormFields(e)) list.SetCellText(row, column++, field.box.text());
     list.SetCellText(row, 11, "打开网址");
     list.Refresh();
-    tipwindow::ShowTip("提示：", "添加成功", "(＝^ω^＝)", tipwindow::kTipIconInformation, 0, 0);
+    Tips().ShowTip("提示：", "添加成功", "(＝^ω^＝)", tipwindow::kTipIconInformation, 0, 0);
 }
 
 void OnClearFormClick() {

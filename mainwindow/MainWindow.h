@@ -12,6 +12,7 @@
 #include "platform/skinkit/TabControl.h"
 #include "recordfile/RecordLoader.h"
 #include "recordfile/RecordSaver.h"
+#include "tipwindow/TipWindow.h"
 
 namespace mainwindow {
 
@@ -38,6 +39,9 @@ struct MainWindowElements {
 
 // The main window's elements; valid from its creation to the end of the program.
 MainWindowElements& Main();
+
+// The program's tips.
+tipwindow::Tips& Tips();
 
 // Start-up and shut-down.
 int ProgramMain();

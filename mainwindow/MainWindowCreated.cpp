@@ -61,6 +61,11 @@ MainWindowElements::MainWindowElements(skinkit::SkinWindow& w)
 
 MainWindowElements& Main() { return *elements; }
 
+tipwindow::Tips& Tips() {
+    static tipwindow::Tips tips;
+    return tips;
+}
+
 void OnMainWindowCreated(skinkit::SkinWindow& window) {
     elements = std::make_unique<MainWindowElements>(window);
     MainWindowElements& e = *elements;

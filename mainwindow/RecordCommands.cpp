@@ -25,7 +25,7 @@ void OnDeleteRecord() {
     // The row that the user confirms is the one the menu was opened over; a click while
     // the command waits below must not change it.
     const skinkit::RowId confirmed = list.RowIdAt(list.CurrentRow());
-    int answer = tipwindow::ShowTip("提示：", "确定要删除吗？", "删除后无法恢复！", tipwindow::kTipIconInformation, 1, 0);
+    int answer = Tips().ShowTip("提示：", "确定要删除吗？", "删除后无法恢复！", tipwindow::kTipIconInformation, 1, 0);
     if (answer != tipwindow::kTipOk) return;
     // From here on the delete is as good as saved: the program does not end before it is
     // saved and the user told how that went.

@@ -30,10 +30,10 @@ const char* LoadProblemDetail(recordfile::LoadFinding finding) {
 
 void ReportSave(const recordfile::SaveResult& result) {
     if (result.outcome == recordfile::SaveResult::NotWritten) {
-        tipwindow::ShowTip("提示：", "账号没有保存！", SaveProblemDetail(result.problem), tipwindow::kTipIconWarning, 0, 0);
+        Tips().ShowTip("提示：", "账号没有保存！", SaveProblemDetail(result.problem), tipwindow::kTipIconWarning, 0, 0);
     } else if (!result.keptAs.empty()) {
         const std::string name = result.keptAs.substr(result.keptAs.find_last_of('\\') + 1);
-        tipwindow::ShowTip("提示：", "账号已保存", "读不出来的旧 Data.TXT 已另存为程序文件夹中的 " + name + "。",
+        Tips().ShowTip("提示：", "账号已保存", "读不出来的旧 Data.TXT 已另存为程序文件夹中的 " + name + "。",
                            tipwindow::kTipIconInformation, 0, 0);
     }
 }
@@ -43,7 +43,7 @@ void ReportLoad(recordfile::LoadFinding finding) {
         case recordfile::LoadFinding::Accounts:
         case recordfile::LoadFinding::NoAccounts: return;
         default:
-            tipwindow::ShowTip("提示：", "没能读取 Data.TXT，账号没有显示", LoadProblemDetail(finding),
+            Tips().ShowTip("提示：", "没能读取 Data.TXT，账号没有显示", LoadProblemDetail(finding),
                                tipwindow::kTipIconWarning, 0, 0);
     }
 }

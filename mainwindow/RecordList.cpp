@@ -85,9 +85,9 @@ void OnRecordListCellClick(int, int column) {
     // Shown once the list has finished with the click.
     Main().window.post([empty = text.empty()] {
         if (empty)
-            tipwindow::ShowTip("提示：", "这一行没有网址", "先在网址一栏填上网址，再打开。", tipwindow::kTipIconWarning, 0, 0);
+            Tips().ShowTip("提示：", "这一行没有网址", "先在网址一栏填上网址，再打开。", tipwindow::kTipIconWarning, 0, 0);
         else
-            tipwindow::ShowTip("提示：", "这不是网址，没有打开", "只能打开以 http://、https:// 或 www. 开头的网址。",
+            Tips().ShowTip("提示：", "这不是网址，没有打开", "只能打开以 http://、https:// 或 www. 开头的网址。",
                                tipwindow::kTipIconWarning, 0, 0);
     });
 }
@@ -102,7 +102,7 @@ bool OnRecordListEditEnding(int, int column, const std::string& text) {
     if (!tipPending) {
         tipPending = true;
         Main().window.post([column] {
-            tipwindow::ShowTip("提示：", "这一格没有修改", FieldRefusalDetail(ColumnTitle(column)),
+            Tips().ShowTip("提示：", "这一格没有修改", FieldRefusalDetail(ColumnTitle(column)),
                                tipwindow::kTipIconWarning, 0, 0);
             tipPending = false;
         });

@@ -10,7 +10,7 @@ void OnSideButtonClick(int button) {
 }
 
 void OnSideButton0Click() {
-    tipwindow::ShowTip("提示：", "伸缩菜单栏暂无", "(＝^ω^＝)", tipwindow::kTipIconWarning, 0, 0);
+    Tips().ShowTip("提示：", "伸缩菜单栏暂无", "(＝^ω^＝)", tipwindow::kTipIconWarning, 0, 0);
 }
 
 }  // namespace mainwindow

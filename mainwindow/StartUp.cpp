@@ -20,7 +20,7 @@ int InitStaticData() { return 0; }
 int ProgramMain() {
     InitialiseRuntime();
     InitGlobalData();
-    runtime::RegisterExitRoutine(tipwindow::ReleaseTipTexts);
+    runtime::RegisterExitRoutine([](void* tips) { static_cast<tipwindow::Tips*>(tips)->ReleaseTipTexts(); }, &Tips());
     InitStaticData();
     runtime::LoadFirstWindow(resources::MainWindowDefinition(), OnMainWindowCreated);
     runtime::RunMessageLoop();

@@ -21,7 +21,7 @@ public:
         int withClose)
         : ui_(uitest::SharedUiThread()) {
         ui_.post([=, this] {
-            result_ = tipwindow::ShowTip(title, message, detail, icon, withCancel, withClose);
+            result_ = tips_.ShowTip(title, message, detail, icon, withCancel, withClose);
             returned_ = true;
         });
         window_ = ui_.waitForWindow("TipWindow");
@@ -36,9 +36,11 @@ public:
     bool returned() { return ui_.run([&] { return returned_; }); }
     int result() { return ui_.run([&] { return result_; }); }
     bool open() { return ui_.windowExists("TipWindow"); }
+    tipwindow::Tips& tips() { return tips_; }
 
 private:
     uitest::UiThread& ui_;
+    tipwindow::Tips tips_;
     SkinWindow* window_ = nullptr;
     int result_ = -1;
     bool returned_ = false;
@@ -220,16 +222,15 @@ TEST(TipWindow, DragsByTheTitleButNotByAButton) {
 
 TEST(TipWindow, KeepsItsOwnCopiesOfTheTexts) {
     std::string title = "标题", message = "消息";
-    {
-        Tip tip(title, message, "", 0, 0, 0);
-        title.assign("changed");
-        message.clear();
-        EXPECT_EQ(tipwindow::PendingTipRequest().title, "标题");
-        uitest::Click(Ui(), tip.element("确定大"));
-    }
-    EXPECT_EQ(tipwindow::PendingTipRequest().message, "消息");
-    Ui().run([] { tipwindow::ReleaseTipTexts(); });
-    EXPECT_TRUE(tipwindow::PendingTipRequest().title.empty());
+    Tip tip(title, message, "", 0, 0, 0);
+    title.assign("changed");
+    message.clear();
+    EXPECT_EQ(tip.tips().PendingTipRequest().title, "标题");
+    uitest::Click(Ui(), tip.element("确定大"));
+    Ui().waitIdle();
+    EXPECT_EQ(tip.tips().PendingTipRequest().message, "消息");
+    Ui().run([&] { tip.tips().ReleaseTipTexts(); });
+    EXPECT_TRUE(tip.tips().PendingTipRequest().title.empty());
 }
 
 }  // namespace

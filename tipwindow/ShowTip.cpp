@@ -4,32 +4,25 @@
 
 namespace tipwindow {
 
-namespace {
-TipRequest request;
-int result = 0;
-}  // namespace
-
-TipRequest& PendingTipRequest() { return request; }
-int& TipResult() { return result; }
-
-int ShowTip(const std::string& title, const std::string& message, const std::string& detail, int icon,
-            int withCancel, int withClose) {
-    request.title = title.empty() ? std::string("信息提示：") : title;
-    request.message = message;
-    request.detail = detail;
-    request.icon = icon;
-    request.withCancel = withCancel;
-    request.withClose = withClose;
-    result = kTipNoAnswer;
-    runtime::LoadDialog(resources::TipWindowDefinition(), OnTipWindowCreated);
-    return result;
+int Tips::ShowTip(const std::string& title, const std::string& message, const std::string& detail, int icon,
+                  int withCancel, int withClose) {
+    request_.title = title.empty() ? std::string("信息提示：") : title;
+    request_.message = message;
+    request_.detail = detail;
+    request_.icon = icon;
+    request_.withCancel = withCancel;
+    request_.withClose = withClose;
+    result_ = kTipNoAnswer;
+    runtime::LoadDialog(resources::TipWindowDefinition(),
+                        [this](skinkit::SkinWindow& window) { OnTipWindowCreated(window); });
+    return result_;
 }
 
-void ReleaseTipTexts() {
+void Tips::ReleaseTipTexts() {
     // Swapping with empty strings gives the memory back; clear() alone would keep it.
-    std::string().swap(request.title);
-    std::string().swap(request.message);
-    std::string().swap(request.detail);
+    std::string().swap(request_.title);
+    std::string().swap(request_.message);
+    std::string().swap(request_.detail);
 }
 
 }  // namespace tipwindow

@@ -8,34 +8,27 @@
 
 namespace tipwindow {
 
-namespace {
-
-// The tip window while it shows; every tip creates it afresh.
-skinkit::SkinWindow* tipWindow = nullptr;
-
-void BindHandlers(skinkit::SkinWindow& window) {
-    window.find("确定小")->onReleaseOver = [](skinkit::Point, skinkit::Element*) { OnTipOkSmall(); };
-    window.find("确定大")->onReleaseOver = [](skinkit::Point, skinkit::Element*) { OnTipOkLarge(); };
-    window.find("取消小")->onReleaseOver = [](skinkit::Point, skinkit::Element*) { OnTipCancel(); };
-    window.find("关闭按钮")->onClick = [] { OnTipCloseClick(); };
+void Tips::BindHandlers(skinkit::SkinWindow& window) {
+    window.find("确定小")->onReleaseOver = [this](skinkit::Point, skinkit::Element*) { OnTipOkSmall(); };
+    window.find("确定大")->onReleaseOver = [this](skinkit::Point, skinkit::Element*) { OnTipOkLarge(); };
+    window.find("取消小")->onReleaseOver = [this](skinkit::Point, skinkit::Element*) { OnTipCancel(); };
+    window.find("关闭按钮")->onClick = [this] { OnTipCloseClick(); };
     for (const char* dragArea : {"图片框EX1", "提示图标", "提示标题", "提示信息", "提示详细信息"})
-        window.find(dragArea)->onPress = [](skinkit::Point) { OnTipDragArea(); };
+        window.find(dragArea)->onPress = [this](skinkit::Point) { OnTipDragArea(); };
 }
 
-void CloseTip() {
-    if (tipWindow) tipWindow->close();
+void Tips::CloseTip() {
+    if (window_) window_->close();
 }
 
-}  // namespace
-
-void OnTipWindowCreated(skinkit::SkinWindow& window) {
-    tipWindow = &window;
-    window.onDestroyed = [previous = window.onDestroyed] {
-        tipWindow = nullptr;
+void Tips::OnTipWindowCreated(skinkit::SkinWindow& window) {
+    window_ = &window;
+    window.onDestroyed = [this, previous = window.onDestroyed] {
+        window_ = nullptr;
         if (previous) previous();
     };
     BindHandlers(window);
-    const TipRequest& request = PendingTipRequest();
+    const TipRequest& request = request_;
 
     window.setCaption(request.title);
     window.get<skinkit::Label>("提示标题").setText(request.title);
@@ -51,25 +44,25 @@ void OnTipWindowCreated(skinkit::SkinWindow& window) {
     if (request.withClose == 0) window.get<skinkit::Button>("关闭按钮").setVisible(false);
 }
 
-void OnTipOkSmall() {
-    TipResult() = kTipOk;
+void Tips::OnTipOkSmall() {
+    result_ = kTipOk;
     CloseTip();
 }
 
-void OnTipOkLarge() {
-    TipResult() = kTipOk;
+void Tips::OnTipOkLarge() {
+    result_ = kTipOk;
     CloseTip();
 }
 
-void OnTipCancel() {
-    TipResult() = kTipCancel;
+void Tips::OnTipCancel() {
+    result_ = kTipCancel;
     CloseTip();
 }
 
-void OnTipCloseClick() { CloseTip(); }
+void Tips::OnTipCloseClick() { CloseTip(); }
 
-void OnTipDragArea() {
-    if (tipWindow) tipWindow->dragWithMouse();
+void Tips::OnTipDragArea() {
+    if (window_) window_->dragWithMouse();
 }
 
 }  // namespace tipwindow

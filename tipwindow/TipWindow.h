@@ -25,22 +25,32 @@ struct TipRequest {
     int withClose = 0;
 };
 
-int ShowTip(const std::string& title, const std::string& message, const std::string& detail, int icon,
-            int withCancel, int withClose);
+// The program's tips: the pending request, the answer and the window while it shows.
+class Tips {
+public:
+    int ShowTip(const std::string& title, const std::string& message, const std::string& detail, int icon,
+                int withCancel, int withClose);
 
-// The program's exit routine: lets go of the texts of the last tip.
-void ReleaseTipTexts();
+    // The program's exit routine: lets go of the texts of the last tip.
+    void ReleaseTipTexts();
 
-// The module state, for the window's handlers (and tests).
-TipRequest& PendingTipRequest();
-int& TipResult();
+    const TipRequest& PendingTipRequest() const { return request_; }
 
-// TipWindow's handlers.
-void OnTipWindowCreated(skinkit::SkinWindow& window);
-void OnTipOkSmall();
-void OnTipOkLarge();
-void OnTipCancel();
-void OnTipCloseClick();
-void OnTipDragArea();
+    // TipWindow's handlers.
+    void OnTipWindowCreated(skinkit::SkinWindow& window);
+    void OnTipOkSmall();
+    void OnTipOkLarge();
+    void OnTipCancel();
+    void OnTipCloseClick();
+    void OnTipDragArea();
+
+private:
+    void BindHandlers(skinkit::SkinWindow& window);
+    void CloseTip();
+
+    TipRequest request_;
+    int result_ = kTipNoAnswer;
+    skinkit::SkinWindow* window_ = nullptr;  // while the tip shows; every tip creates it afresh
+};
 
 }  // namespace tipwindow

@@ -10,15 +10,24 @@
 namespace runtime {
 
 namespace {
-std::vector<void (*)()>& Routines() {
-    static std::vector<void (*)()> routines;
+
+struct ExitRoutine {
+    void (*routine)(void*);
+    void* context;
+    bool operator==(const ExitRoutine&) const = default;
+};
+
+std::vector<ExitRoutine>& Routines() {
+    static std::vector<ExitRoutine> routines;
     return routines;
 }
+
 }  // namespace
 
-void RegisterExitRoutine(void (*routine)()) {
+void RegisterExitRoutine(void (*routine)(void* context), void* context) {
     auto& routines = Routines();
-    if (std::find(routines.begin(), routines.end(), routine) == routines.end()) routines.push_back(routine);
+    const ExitRoutine added{routine, context};
+    if (std::find(routines.begin(), routines.end(), added) == routines.end()) routines.push_back(added);
 }
 
 void ClearExitRoutines() { Routines().clear(); }
@@ -26,7 +35,7 @@ void ClearExitRoutines() { Routines().clear(); }
 void RunExitRoutines() {
     auto routines = Routines();
     Routines().clear();
-    for (auto routine : routines) routine();
+    for (const ExitRoutine& exit : routines) exit.routine(exit.context);
 }
 
 namespace {

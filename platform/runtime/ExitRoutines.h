@@ -3,8 +3,9 @@
 namespace runtime {
 
 // Routines that run, in the order they were registered, when the program ends through
-// the runtime. A routine already registered is not added again.
-void RegisterExitRoutine(void (*routine)());
+// the runtime, each given the context it was registered with. A routine already registered
+// with the same context is not added again.
+void RegisterExitRoutine(void (*routine)(void* context), void* context);
 void ClearExitRoutines();
 void RunExitRoutines();
 
