@@ -1,33 +1,36 @@
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/RecordColumns.h"
 #include "platform/runtime/Clipboard.h"
 
 namespace mainwindow {
 
 namespace {
 
-std::string CurrentRowCell(int column) {
+using Field = recordfile::AccountField;
+
+std::string CurrentRowField(Field field) {
     skinkit::SuperListBox& list = Main().recordList;
-    return list.GetCellText(list.CurrentRow(), column);
+    return list.GetCellText(list.CurrentRow(), ColumnOf(field));
 }
 
-void CopyCell(int column) { runtime::PutTextOnClipboard(CurrentRowCell(column)); }
+void CopyField(Field field) { runtime::PutTextOnClipboard(CurrentRowField(field)); }
 
-void CopyPair(const char* firstLabel, int firstColumn, const char* secondLabel, int secondColumn) {
-    const std::string first = CurrentRowCell(firstColumn);
-    const std::string second = CurrentRowCell(secondColumn);
+void CopyPair(const char* firstLabel, Field firstField, const char* secondLabel, Field secondField) {
+    const std::string first = CurrentRowField(firstField);
+    const std::string second = CurrentRowField(secondField);
     runtime::PutTextOnClipboard(firstLabel + first + secondLabel + second);
 }
 
 }  // namespace
 
-void OnCopyAccountAndPassword() { CopyPair("帐号：", 3, "  密码：", 4); }
-void OnCopyAccount() { CopyCell(3); }
-void OnCopyPassword() { CopyCell(4); }
-void OnCopyPhone() { CopyCell(5); }
-void OnCopyEmail() { CopyCell(6); }
-void OnCopyUrl() { CopyCell(10); }
-void OnCopyNote() { CopyCell(9); }
-void OnCopyCategory() { CopyCell(2); }
-void OnCopyAntiAddiction() { CopyPair("姓名：", 8, "  身份证：", 7); }
+void OnCopyAccountAndPassword() { CopyPair("帐号：", Field::Account, "  密码：", Field::Password); }
+void OnCopyAccount() { CopyField(Field::Account); }
+void OnCopyPassword() { CopyField(Field::Password); }
+void OnCopyPhone() { CopyField(Field::Phone); }
+void OnCopyEmail() { CopyField(Field::Email); }
+void OnCopyUrl() { CopyField(Field::WebAddress); }
+void OnCopyNote() { CopyField(Field::Note); }
+void OnCopyCategory() { CopyField(Field::Category); }
+void OnCopyAntiAddiction() { CopyPair("姓名：", Field::Name, "  身份证：", Field::IdNumber); }
 
 }  // namespace mainwindow

@@ -10,8 +10,7 @@
 #include "platform/skinkit/SkinWindow.h"
 #include "platform/skinkit/SuperListBox.h"
 #include "platform/skinkit/TabControl.h"
-#include "recordfile/RecordLoader.h"
-#include "recordfile/RecordSaver.h"
+#include "recordfile/RecordFile.h"
 #include "tipwindow/TipWindow.h"
 
 namespace mainwindow {
@@ -26,19 +25,25 @@ struct MainWindowElements {
     skinkit::PictureBox& pageMarker;       // 图片框EX2
     std::array<skinkit::Button*, 5> sideButtons;  // 按钮EX0 to 按钮EX4
     skinkit::SuperListBox& recordList;     // 超级列表框EX_簿藏
-    skinkit::EditBox& categoryBox;         // 编辑框_帐号类别
-    skinkit::EditBox& accountBox;          // 编辑框_帐号
-    skinkit::EditBox& passwordBox;         // 编辑框_密码
-    skinkit::EditBox& phoneBox;            // 编辑框_手机号
-    skinkit::EditBox& emailBox;            // 编辑框_邮箱
-    skinkit::EditBox& idNumberBox;         // 编辑框_身份证
-    skinkit::EditBox& nameBox;             // 编辑框_姓名
-    skinkit::EditBox& noteBox;             // 编辑框_帐号备注
-    skinkit::EditBox& webAddressBox;       // 编辑框_网址
+    // The entry form's boxes, one for each field of an account, in the record file's order
+    // (RecordColumns.h names them).
+    std::array<skinkit::EditBox*, recordfile::AccountFieldCount> formBoxes;
+    skinkit::EditBox& formBox(recordfile::AccountField field) const { return *formBoxes[static_cast<size_t>(field)]; }
+    skinkit::EditBox& categoryBox;
+    skinkit::EditBox& accountBox;
+    skinkit::EditBox& passwordBox;
+    skinkit::EditBox& phoneBox;
+    skinkit::EditBox& emailBox;
+    skinkit::EditBox& idNumberBox;
+    skinkit::EditBox& nameBox;
+    skinkit::EditBox& noteBox;
+    skinkit::EditBox& webAddressBox;
 };
 
 // The main window's elements; valid from its creation to the end of the program.
 MainWindowElements& Main();
+// The record file behind the record list; valid from the window's creation on.
+recordfile::RecordFile& Records();
 
 // The program's tips.
 tipwindow::Tips& Tips();
@@ -67,7 +72,6 @@ void OnForumLinkClick();
 void OnRecordListRightClick(int row, int column);
 void OnRecordListCellClick(int row, int column);
 bool OnRecordListEditEnding(int row, int column, const std::string& text);
-std::string ColumnTitle(int column);
 
 // The entry form.
 void OnAddRecordClick();

@@ -1,9 +1,10 @@
 #include <memory>
 
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/RecordColumns.h"
+#include "mainwindow/RecordListAccounts.h"
 #include "platform/runtime/Threads.h"
 #include "platform/skinkit/FrameSkin.h"
-#include "recordfile/RecordLoader.h"
 #include "resources/PictureNames.h"
 
 namespace mainwindow {
@@ -11,6 +12,8 @@ namespace mainwindow {
 namespace {
 
 std::unique_ptr<MainWindowElements> elements;
+std::unique_ptr<RecordListAccounts> recordListAccounts;
+std::unique_ptr<recordfile::RecordFile> records;
 
 // The seven elements that move into the side panel, in this order, with their places in it.
 struct SidePanelPlace {
@@ -21,6 +24,13 @@ constexpr SidePanelPlace kSidePanelPlaces[] = {
     {"图片框EX2", 41, 42}, {"按钮EX0", 0, 0},   {"按钮EX1", 0, 42}, {"按钮EX2", 0, 84},
     {"按钮EX3", 0, 126},   {"按钮EX4", 0, 168}, {"msg", 31, 97},
 };
+
+std::array<skinkit::EditBox*, recordfile::AccountFieldCount> FormBoxes(skinkit::SkinWindow& w) {
+    std::array<skinkit::EditBox*, recordfile::AccountFieldCount> boxes;
+    for (size_t f = 0; f < boxes.size(); ++f)
+        boxes[f] = &w.get<skinkit::EditBox>(RecordColumnAt(ColumnOf(static_cast<recordfile::AccountField>(f))).formBox);
+    return boxes;
+}
 
 void BindHandlers(MainWindowElements& e) {
     skinkit::SkinWindow& w = e.window;
@@ -49,17 +59,20 @@ MainWindowElements::MainWindowElements(skinkit::SkinWindow& w)
                   &w.get<skinkit::Button>("按钮EX2"), &w.get<skinkit::Button>("按钮EX3"),
                   &w.get<skinkit::Button>("按钮EX4")},
       recordList(w.get<skinkit::SuperListBox>("超级列表框EX_簿藏")),
-      categoryBox(w.get<skinkit::EditBox>("编辑框_帐号类别")),
-      accountBox(w.get<skinkit::EditBox>("编辑框_帐号")),
-      passwordBox(w.get<skinkit::EditBox>("编辑框_密码")),
-      phoneBox(w.get<skinkit::EditBox>("编辑框_手机号")),
-      emailBox(w.get<skinkit::EditBox>("编辑框_邮箱")),
-      idNumberBox(w.get<skinkit::EditBox>("编辑框_身份证")),
-      nameBox(w.get<skinkit::EditBox>("编辑框_姓名")),
-      noteBox(w.get<skinkit::EditBox>("编辑框_帐号备注")),
-      webAddressBox(w.get<skinkit::EditBox>("编辑框_网址")) {}
+      formBoxes(FormBoxes(w)),
+      categoryBox(formBox(recordfile::AccountField::Category)),
+      accountBox(formBox(recordfile::AccountField::Account)),
+      passwordBox(formBox(recordfile::AccountField::Password)),
+      phoneBox(formBox(recordfile::AccountField::Phone)),
+      emailBox(formBox(recordfile::AccountField::Email)),
+      idNumberBox(formBox(recordfile::AccountField::IdNumber)),
+      nameBox(formBox(recordfile::AccountField::Name)),
+      noteBox(formBox(recordfile::AccountField::Note)),
+      webAddressBox(formBox(recordfile::AccountField::WebAddress)) {}
 
 MainWindowElements& Main() { return *elements; }
+
+recordfile::RecordFile& Records() { return *records; }
 
 tipwindow::Tips& Tips() {
     static tipwindow::Tips tips;
@@ -79,9 +92,9 @@ void OnMainWindowCreated(skinkit::SkinWindow& window) {
     // 3. The record list's columns, row height and first refresh.
     SetUpRecordList();
     // 4. The first load of the accounts, on a worker thread.
-    recordfile::SetRecordList(&e.recordList);
-    recordfile::SetLoadFinishedHandler(OnRecordsLoaded);
-    runtime::StartThread(recordfile::LoadRecordsThread);
+    recordListAccounts = std::make_unique<RecordListAccounts>(e.recordList);
+    records = std::make_unique<recordfile::RecordFile>(*recordListAccounts, OnRecordsLoaded);
+    runtime::StartThread(recordfile::RecordFile::LoadRecordsThread, records.get());
     // 5 and 6. The embedded arrow cursor, on the window and on its skin frame.
     const std::string cursor = skinkit::Picture::ResourceBytes(resources::kCursor);
     window.setCursorFromBytes(cursor);

@@ -1,9 +1,8 @@
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/RecordColumns.h"
 #include "platform/runtime/BackgroundWork.h"
 #include "platform/runtime/Texts.h"
 #include "platform/runtime/Threads.h"
-#include "recordfile/RecordLoader.h"
-#include "recordfile/RecordSaver.h"
 #include "tipwindow/TipWindow.h"
 
 namespace mainwindow {
@@ -13,9 +12,8 @@ namespace {
 // Saves the list and tells the user when it could not. The program does not end before
 // the user has been told.
 void SaveRecordList() {
-    static const std::vector<int> columns(recordfile::RecordFieldColumns.begin(), recordfile::RecordFieldColumns.end());
     runtime::BackgroundWork telling(runtime::WorkKind::SaveReport);
-    ReportSave(recordfile::SaveListToFile(Main().recordList, recordfile::RecordFilePath(), columns, "----"));
+    ReportSave(Records().SaveListToFile(recordfile::RecordFilePath(), "----"));
 }
 
 }  // namespace
@@ -34,13 +32,13 @@ void OnDeleteRecord() {
         runtime::BackgroundWork deleting(runtime::WorkKind::Save);
         // A load that is filling the list finishes first, so the delete and its save work
         // on the whole list. A load that replaced the list took the confirmed row with it.
-        recordfile::WaitForLoadsToFinish();
+        Records().WaitForLoadsToFinish();
         if (const int row = list.RowWithId(confirmed)) {
             list.SelectRow(row, true);
             list.DeleteSelectedRows();
         }
         const int rows = list.GetRowCount();
-        for (int row = 1; row <= rows; ++row) list.SetCellText(row, 1, runtime::DecimalText(row));
+        for (int row = 1; row <= rows; ++row) list.SetCellText(row, kSerialColumn, runtime::DecimalText(row));
         list.Refresh();
     }
     SaveRecordList();
@@ -48,7 +46,7 @@ void OnDeleteRecord() {
 
 void OnSaveRecords() { SaveRecordList(); }
 
-void OnReload() { runtime::StartThread(recordfile::LoadRecordsThread); }
+void OnReload() { runtime::StartThread(recordfile::RecordFile::LoadRecordsThread, &Records()); }
 
 void OnAddRecordMenu() { OnSideButtonClick(2); }
 

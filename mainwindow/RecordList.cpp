@@ -4,6 +4,7 @@
 
 #include "mainwindow/FieldCheck.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/RecordColumns.h"
 #include "mainwindow/WebAddress.h"
 #include "platform/runtime/PopupMenu.h"
 #include "platform/runtime/Shell.h"
@@ -12,22 +13,6 @@
 namespace mainwindow {
 
 namespace {
-
-enum CellStyle { kPlain = 0, kButton = 2, kEditBox = 6 };
-
-struct Column {
-    const char* title;
-    int width;
-    int style;
-};
-
-// The eleven columns: the serial number, the nine fields of an account (7, 8 and 10 take
-// no space and are never shown) and the button that opens the web address.
-constexpr Column kColumns[] = {
-    {"序号", 40, kPlain},       {"账号类别", 80, kEditBox},     {"账号", 100, kEditBox},     {"密码", 120, kEditBox},
-    {"绑定手机号", 90, kEditBox}, {"绑定邮箱", 120, kEditBox},   {"防沉迷身份证", 0, kEditBox}, {"防沉迷姓名", 0, kEditBox},
-    {"备注", 130, kEditBox},     {"网址", 0, kEditBox},         {"", 60, kButton},
-};
 
 // The pop-up menu 菜单: its top item is hidden, so only its sub-items show, here.
 const std::vector<runtime::MenuItem>& RecordListMenu() {
@@ -59,7 +44,10 @@ const std::vector<runtime::MenuItem>& RecordListMenu() {
 
 void SetUpRecordList() {
     skinkit::SuperListBox& list = Main().recordList;
-    for (int c = 0; c < 11; ++c) list.InsertColumn(c + 1, kColumns[c].width, kColumns[c].title, kColumns[c].style, true, 1, 1);
+    for (int c = 1; c <= kRecordColumnCount; ++c) {
+        const RecordColumn& column = RecordColumnAt(c);
+        list.InsertColumn(c, column.width, column.title, static_cast<int>(column.style), true, 1, 1);
+    }
     list.SetRowHeight(30);
     list.Refresh();
 }
@@ -75,9 +63,9 @@ void OnRecordListRightClick(int row, int) {
 // Only a web address is handed to the shell: a cell could hold any text, and the shell
 // would run a program or open a file just as readily.
 void OnRecordListCellClick(int, int column) {
-    if (column != 11) return;
+    if (column != kLinkColumn) return;
     skinkit::SuperListBox& list = Main().recordList;
-    const std::string text = list.GetCellText(list.CurrentRow(), 10);
+    const std::string text = list.GetCellText(list.CurrentRow(), ColumnOf(recordfile::AccountField::WebAddress));
     if (std::optional<std::string> address = WebAddressToOpen(text)) {
         runtime::OpenWithShell(*address);
         return;
@@ -109,7 +97,5 @@ bool OnRecordListEditEnding(int, int column, const std::string& text) {
     }
     return false;
 }
-
-std::string ColumnTitle(int column) { return column >= 1 && column <= 11 ? kColumns[column - 1].title : ""; }
 
 }  // namespace mainwindow

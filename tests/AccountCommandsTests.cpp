@@ -7,8 +7,8 @@
 
 #include "platform/runtime/Clipboard.h"
 #include "platform/runtime/Files.h"
-#include "recordfile/RecordLoader.h"
 #include "recordfile/RecordCodec.h"
+#include "recordfile/RecordFile.h"
 #include "recordfile/RecordText.h"
 #include "tests/ui/ProgramDriver.h"
 #include "tests/ui/UrlRecording.h"
@@ -140,7 +140,7 @@ TEST(AccountCommands, DeleteRemovesTheRowTheUserConfirmed) {
         program.ui().run([] { mainwindow::OnReload(); });
         // Each batch of rows asks the window for a repaint.
         ASSERT_TRUE(program.waitForUi([&] { return rowCount() >= 5; }));
-        auto held = recordfile::HoldListAgainstLoads();
+        auto held = mainwindow::Records().HoldListAgainstLoads();
         if (rowCount() < count) {
             loadHeld = std::move(held);
         } else {

@@ -11,7 +11,7 @@
 #include "platform/runtime/Files.h"
 #include "platform/runtime/WindowLoading.h"
 #include "recordfile/RecordCodec.h"
-#include "recordfile/RecordLoader.h"
+#include "recordfile/RecordFile.h"
 #include "recordfile/RecordText.h"
 #include "resources/WindowDefinitions.h"
 
@@ -48,7 +48,6 @@ ProgramWindow::ProgramWindow(const std::optional<std::string>& fileText) : ui_(S
 
 ProgramWindow::~ProgramWindow() {
     waitForLoads();
-    recordfile::SetRecordList(nullptr);
     while (ui_.windowExists("TipWindow")) answerTip("确定大");
     ui_.run([&] { delete window_; });
     ui_.waitIdle();
