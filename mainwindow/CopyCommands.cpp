@@ -8,29 +8,35 @@ namespace {
 
 using Field = recordfile::AccountField;
 
-std::string CurrentRowField(Field field) {
-    skinkit::SuperListBox& list = Main().recordList;
+std::string CurrentRowField(const skinkit::SuperListBox& list, Field field) {
     return list.GetCellText(list.CurrentRow(), ColumnOf(field));
 }
 
-void CopyField(Field field) { runtime::PutTextOnClipboard(CurrentRowField(field)); }
+void CopyField(const skinkit::SuperListBox& list, Field field) {
+    runtime::PutTextOnClipboard(CurrentRowField(list, field));
+}
 
-void CopyPair(const char* firstLabel, Field firstField, const char* secondLabel, Field secondField) {
-    const std::string first = CurrentRowField(firstField);
-    const std::string second = CurrentRowField(secondField);
+void CopyPair(const skinkit::SuperListBox& list, const char* firstLabel, Field firstField, const char* secondLabel,
+              Field secondField) {
+    const std::string first = CurrentRowField(list, firstField);
+    const std::string second = CurrentRowField(list, secondField);
     runtime::PutTextOnClipboard(firstLabel + first + secondLabel + second);
 }
 
 }  // namespace
 
-void OnCopyAccountAndPassword() { CopyPair("帐号：", Field::Account, "  密码：", Field::Password); }
-void OnCopyAccount() { CopyField(Field::Account); }
-void OnCopyPassword() { CopyField(Field::Password); }
-void OnCopyPhone() { CopyField(Field::Phone); }
-void OnCopyEmail() { CopyField(Field::Email); }
-void OnCopyUrl() { CopyField(Field::WebAddress); }
-void OnCopyNote() { CopyField(Field::Note); }
-void OnCopyCategory() { CopyField(Field::Category); }
-void OnCopyAntiAddiction() { CopyPair("姓名：", Field::Name, "  身份证：", Field::IdNumber); }
+void MainWindow::OnCopyAccountAndPassword() {
+    CopyPair(elements().recordList, "帐号：", Field::Account, "  密码：", Field::Password);
+}
+void MainWindow::OnCopyAccount() { CopyField(elements().recordList, Field::Account); }
+void MainWindow::OnCopyPassword() { CopyField(elements().recordList, Field::Password); }
+void MainWindow::OnCopyPhone() { CopyField(elements().recordList, Field::Phone); }
+void MainWindow::OnCopyEmail() { CopyField(elements().recordList, Field::Email); }
+void MainWindow::OnCopyUrl() { CopyField(elements().recordList, Field::WebAddress); }
+void MainWindow::OnCopyNote() { CopyField(elements().recordList, Field::Note); }
+void MainWindow::OnCopyCategory() { CopyField(elements().recordList, Field::Category); }
+void MainWindow::OnCopyAntiAddiction() {
+    CopyPair(elements().recordList, "姓名：", Field::Name, "  身份证：", Field::IdNumber);
+}
 
 }  // namespace mainwindow

@@ -6,28 +6,24 @@
 
 namespace mainwindow {
 
-namespace {
-
 // A box whose text the record file could not give back whole is named in a tip; then nothing
 // is added and every box keeps its text. The boxes are checked in the order of the list's
 // columns; the order on screen differs: the note box stands beside the category box, the
 // name box left of the ID-number box.
-bool FormReadsBack(MainWindowElements& e) {
+bool MainWindow::FormReadsBack() {
     for (int column : FieldColumns()) {
         const RecordColumn& shown = RecordColumnAt(column);
-        if (!FieldReadsBack(column, e.formBox(*shown.field).text())) {
-            Tips().ShowTip("提示：", "没有添加", FieldRefusalDetail(shown.formLabel), tipwindow::kTipIconWarning, 0, 0);
+        if (!FieldReadsBack(column, elements().formBox(*shown.field).text())) {
+            tips.ShowTip("提示：", "没有添加", FieldRefusalDetail(shown.formLabel), tipwindow::kTipIconWarning, 0, 0);
             return false;
         }
     }
     return true;
 }
 
-}  // namespace
-
-void OnAddRecordClick() {
-    MainWindowElements& e = Main();
-    if (!FormReadsBack(e)) return;
+void MainWindow::OnAddRecordClick() {
+    if (!FormReadsBack()) return;
+    MainWindowElements& e = elements();
     skinkit::SuperListBox& list = e.recordList;
     const int rowsBefore = list.GetRowCount();
     const int row = list.AppendRow(true);
@@ -35,11 +31,11 @@ void OnAddRecordClick() {
     for (int column : FieldColumns()) list.SetCellText(row, column, e.formBox(*FieldOf(column)).text());
     list.SetCellText(row, kLinkColumn, kLinkCellText);
     list.Refresh();
-    Tips().ShowTip("提示：", "添加成功", "(＝^ω^＝)", tipwindow::kTipIconInformation, 0, 0);
+    tips.ShowTip("提示：", "添加成功", "(＝^ω^＝)", tipwindow::kTipIconInformation, 0, 0);
 }
 
-void OnClearFormClick() {
-    MainWindowElements& e = Main();
+void MainWindow::OnClearFormClick() {
+    MainWindowElements& e = elements();
     for (skinkit::EditBox* box : {&e.categoryBox, &e.noteBox, &e.accountBox, &e.passwordBox, &e.phoneBox, &e.emailBox,
                                   &e.nameBox, &e.idNumberBox, &e.webAddressBox})
         box->setText("");

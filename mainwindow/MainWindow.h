@@ -1,8 +1,10 @@
 #pragma once
 // The main window: start-up and shut-down, its creation, and every handler of its elements.
 #include <array>
+#include <memory>
 #include <string>
 
+#include "mainwindow/RecordListAccounts.h"
 #include "platform/skinkit/Button.h"
 #include "platform/skinkit/EditBox.h"
 #include "platform/skinkit/Label.h"
@@ -40,63 +42,87 @@ struct MainWindowElements {
     skinkit::EditBox& webAddressBox;
 };
 
-// The main window's elements; valid from its creation to the end of the program.
-MainWindowElements& Main();
-// The record file behind the record list; valid from the window's creation on.
-recordfile::RecordFile& Records();
+// The running program: its main window and the elements it works with, the record file
+// behind the record list, and the tips it shows. ProgramMain makes one for the whole life of
+// the program; a test makes one for a window of its own and drops it once no load runs.
+// Every handler below runs on the window's thread, except OnRecordsLoaded.
+class MainWindow {
+public:
+    MainWindow();
+    ~MainWindow();
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
 
-// The program's tips.
-tipwindow::Tips& Tips();
+    // The window's created handler: finds the elements, binds their handlers, lays out the
+    // side bar and the record list, and starts the first load.
+    void OnMainWindowCreated(skinkit::SkinWindow& window);
 
-// Start-up and shut-down.
+    // Valid from the window's creation on.
+    MainWindowElements& elements() { return *elements_; }
+    recordfile::RecordFile& records() { return *records_; }
+
+    tipwindow::Tips tips;
+
+    // Shut-down.
+    void OnCloseClick();
+
+    // Side bar.
+    void OnSideButtonClick(int button);
+    void OnSideButton0Click();
+
+    // Window chrome and the about page.
+    void OnWindowDragArea();
+    void OnMinimizeClick();
+    void OnAuthorContactClick();
+    void OnForumLinkClick();
+
+    // The record list.
+    void OnRecordListRightClick(int row, int column);
+    void OnRecordListCellClick(int row, int column);
+    bool OnRecordListEditEnding(int row, int column, const std::string& text);
+
+    // The entry form.
+    void OnAddRecordClick();
+    void OnClearFormClick();
+
+    // Record commands.
+    void OnDeleteRecord();
+    void OnSaveRecords();
+    void OnReload();
+    void OnAddRecordMenu();
+
+    // What the user is told about loading and saving the record file.
+    void ReportSave(const recordfile::SaveResult& result);
+    void ReportLoad(recordfile::LoadFinding finding);
+    void OnRecordsLoaded(recordfile::LoadFinding finding);  // on the load's thread
+
+    // Copy commands.
+    void OnCopyAccountAndPassword();
+    void OnCopyAccount();
+    void OnCopyPassword();
+    void OnCopyPhone();
+    void OnCopyEmail();
+    void OnCopyUrl();
+    void OnCopyNote();
+    void OnCopyCategory();
+    void OnCopyAntiAddiction();
+
+private:
+    void BindHandlers();
+    void SetUpRecordList();
+    bool FormReadsBack();
+    void SaveRecordList();
+
+    std::unique_ptr<MainWindowElements> elements_;
+    std::unique_ptr<RecordListAccounts> listAccounts_;
+    std::unique_ptr<recordfile::RecordFile> records_;
+    // A tip that says why an edit of the list was refused is on its way.
+    bool editRefusalTipPending_ = false;
+};
+
+// Start-up.
 int ProgramMain();
 void InitGlobalData();
 int InitStaticData();
-void OnCloseClick();
-
-// Creation.
-void OnMainWindowCreated(skinkit::SkinWindow& window);
-void SetUpRecordList();
-
-// Side bar.
-void OnSideButtonClick(int button);
-void OnSideButton0Click();
-
-// Window chrome and the about page.
-void OnWindowDragArea();
-void OnMinimizeClick();
-void OnAuthorContactClick();
-void OnForumLinkClick();
-
-// The record list.
-void OnRecordListRightClick(int row, int column);
-void OnRecordListCellClick(int row, int column);
-bool OnRecordListEditEnding(int row, int column, const std::string& text);
-
-// The entry form.
-void OnAddRecordClick();
-void OnClearFormClick();
-
-// Record commands.
-void OnDeleteRecord();
-void OnSaveRecords();
-void OnReload();
-void OnAddRecordMenu();
-
-// What the user is told about loading and saving the record file.
-void ReportSave(const recordfile::SaveResult& result);
-void ReportLoad(recordfile::LoadFinding finding);
-void OnRecordsLoaded(recordfile::LoadFinding finding);  // on the load's thread
-
-// Copy commands.
-void OnCopyAccountAndPassword();
-void OnCopyAccount();
-void OnCopyPassword();
-void OnCopyPhone();
-void OnCopyEmail();
-void OnCopyUrl();
-void OnCopyNote();
-void OnCopyCategory();
-void OnCopyAntiAddiction();
 
 }  // namespace mainwindow

@@ -7,23 +7,19 @@
 
 namespace mainwindow {
 
-namespace {
-
 // Saves the list and tells the user when it could not. The program does not end before
 // the user has been told.
-void SaveRecordList() {
+void MainWindow::SaveRecordList() {
     runtime::BackgroundWork telling(runtime::WorkKind::SaveReport);
-    ReportSave(Records().SaveListToFile(recordfile::RecordFilePath(), "----"));
+    ReportSave(records().SaveListToFile(recordfile::RecordFilePath(), "----"));
 }
 
-}  // namespace
-
-void OnDeleteRecord() {
-    skinkit::SuperListBox& list = Main().recordList;
+void MainWindow::OnDeleteRecord() {
+    skinkit::SuperListBox& list = elements().recordList;
     // The row that the user confirms is the one the menu was opened over; a click while
     // the command waits below must not change it.
     const skinkit::RowId confirmed = list.RowIdAt(list.CurrentRow());
-    int answer = Tips().ShowTip("提示：", "确定要删除吗？", "删除后无法恢复！", tipwindow::kTipIconInformation, 1, 0);
+    int answer = tips.ShowTip("提示：", "确定要删除吗？", "删除后无法恢复！", tipwindow::kTipIconInformation, 1, 0);
     if (answer != tipwindow::kTipOk) return;
     // From here on the delete is as good as saved: the program does not end before it is
     // saved and the user told how that went.
@@ -32,7 +28,7 @@ void OnDeleteRecord() {
         runtime::BackgroundWork deleting(runtime::WorkKind::Save);
         // A load that is filling the list finishes first, so the delete and its save work
         // on the whole list. A load that replaced the list took the confirmed row with it.
-        Records().WaitForLoadsToFinish();
+        records().WaitForLoadsToFinish();
         if (const int row = list.RowWithId(confirmed)) {
             list.SelectRow(row, true);
             list.DeleteSelectedRows();
@@ -44,14 +40,14 @@ void OnDeleteRecord() {
     SaveRecordList();
 }
 
-void OnSaveRecords() { SaveRecordList(); }
+void MainWindow::OnSaveRecords() { SaveRecordList(); }
 
-void OnReload() { runtime::StartThread(recordfile::RecordFile::LoadRecordsThread, &Records()); }
+void MainWindow::OnReload() { runtime::StartThread(recordfile::RecordFile::LoadRecordsThread, &records()); }
 
-void OnAddRecordMenu() { OnSideButtonClick(2); }
+void MainWindow::OnAddRecordMenu() { OnSideButtonClick(2); }
 
-void OnRecordsLoaded(recordfile::LoadFinding finding) {
-    Main().window.post([finding] { ReportLoad(finding); });
+void MainWindow::OnRecordsLoaded(recordfile::LoadFinding finding) {
+    elements().window.post([this, finding] { ReportLoad(finding); });
 }
 
 }  // namespace mainwindow

@@ -20,14 +20,20 @@ int InitStaticData() { return 0; }
 int ProgramMain() {
     InitialiseRuntime();
     InitGlobalData();
-    runtime::RegisterExitRoutine([](void* tips) { static_cast<tipwindow::Tips*>(tips)->ReleaseTipTexts(); }, &Tips());
+    MainWindow program;
+    runtime::RegisterExitRoutine([](void* tips) { static_cast<tipwindow::Tips*>(tips)->ReleaseTipTexts(); },
+                                 &program.tips);
     InitStaticData();
-    runtime::LoadFirstWindow(resources::MainWindowDefinition(), OnMainWindowCreated);
+    runtime::LoadFirstWindow(resources::MainWindowDefinition(),
+                             [&program](skinkit::SkinWindow& window) { program.OnMainWindowCreated(window); });
     runtime::RunMessageLoop();
+    // Ends while the program's state still exists: a load may still be filling its list,
+    // and the exit routines release its tips.
+    runtime::EndProgram(0);
     return 0;
 }
 
 // Nothing is asked and nothing is saved: what was not saved is lost.
-void OnCloseClick() { runtime::EndProgram(0); }
+void MainWindow::OnCloseClick() { runtime::EndProgram(0); }
 
 }  // namespace mainwindow

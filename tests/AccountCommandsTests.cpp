@@ -137,10 +137,10 @@ TEST(AccountCommands, DeleteRemovesTheRowTheUserConfirmed) {
     std::unique_lock<std::mutex> loadHeld;
     auto rowCount = [&] { return program.list().GetRowCount(); };
     while (!loadHeld) {
-        program.ui().run([] { mainwindow::OnReload(); });
+        program.ui().run([&] { program.program().OnReload(); });
         // Each batch of rows asks the window for a repaint.
         ASSERT_TRUE(program.waitForUi([&] { return rowCount() >= 5; }));
-        auto held = mainwindow::Records().HoldListAgainstLoads();
+        auto held = program.program().records().HoldListAgainstLoads();
         if (rowCount() < count) {
             loadHeld = std::move(held);
         } else {
