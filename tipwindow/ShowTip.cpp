@@ -1,4 +1,4 @@
-#include "platform/runtime/WindowLoading.h"
+#include "platform/skinkit/WindowLoading.h"
 #include "resources/WindowDefinitions.h"
 #include "tipwindow/TipWindow.h"
 
@@ -21,7 +21,7 @@ int ShowTip(const std::string& title, const std::string& message, const std::str
     request.withCancel = withCancel;
     request.withClose = withClose;
     result = kTipNoAnswer;
-    runtime::LoadDialog(resources::TipWindowDefinition(), OnTipWindowCreated);
+    skinkit::LoadDialog(resources::TipWindowDefinition(), OnTipWindowCreated);
     return result;
 }
 
