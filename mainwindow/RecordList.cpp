@@ -5,8 +5,8 @@
 #include "mainwindow/FieldCheck.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/WebAddress.h"
-#include "platform/runtime/PopupMenu.h"
 #include "platform/runtime/Shell.h"
+#include "platform/skinkit/PopupMenu.h"
 #include "tipwindow/TipWindow.h"
 
 namespace mainwindow {
@@ -30,8 +30,8 @@ constexpr Column kColumns[] = {
 };
 
 // The pop-up menu 菜单: its top item is hidden, so only its sub-items show, here.
-const std::vector<runtime::MenuItem>& RecordListMenu() {
-    static const std::vector<runtime::MenuItem> menu = {
+const std::vector<skinkit::MenuItem>& RecordListMenu() {
+    static const std::vector<skinkit::MenuItem> menu = {
         {"置剪切板", OnCopyAccountAndPassword, {}, false},
         {"选择剪切",
          nullptr,
@@ -69,7 +69,7 @@ void OnRecordListRightClick(int row, int) {
     e.recordList.SelectRow(row, true);
     POINT cursor;
     GetCursorPos(&cursor);
-    runtime::PopUpMenu(e.window, RecordListMenu(), cursor.x, cursor.y);
+    skinkit::PopUpMenu(e.window, RecordListMenu(), cursor.x, cursor.y);
 }
 
 // Only a web address is handed to the shell: a cell could hold any text, and the shell

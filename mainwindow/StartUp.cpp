@@ -3,7 +3,7 @@
 #include "mainwindow/MainWindow.h"
 #include "platform/runtime/ExitRoutines.h"
 #include "platform/runtime/Files.h"
-#include "platform/runtime/WindowLoading.h"
+#include "platform/skinkit/WindowLoading.h"
 #include "resources/WindowDefinitions.h"
 #include "tipwindow/TipWindow.h"
 
@@ -22,8 +22,10 @@ int ProgramMain() {
     InitGlobalData();
     runtime::RegisterExitRoutine([](void* tips) { static_cast<tipwindow::Tips*>(tips)->ReleaseTipTexts(); }, &Tips());
     InitStaticData();
-    runtime::LoadFirstWindow(resources::MainWindowDefinition(), OnMainWindowCreated);
-    runtime::RunMessageLoop();
+    const auto mainWindow = skinkit::LoadFirstWindow(resources::MainWindowDefinition(), OnMainWindowCreated);
+    skinkit::RunMessageLoop();
+    // Ends while the window still exists: a load may still be filling its list.
+    runtime::EndProgram(0);
     return 0;
 }
 
