@@ -53,6 +53,9 @@ public:
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
+    // Loads the main window as the program's first window and keeps it.
+    void LoadWindow();
+
     // The window's created handler: finds the elements, binds their handlers, lays out the
     // side bar and the record list, and starts the first load.
     void OnMainWindowCreated(skinkit::SkinWindow& window);
@@ -118,6 +121,8 @@ private:
     std::unique_ptr<recordfile::RecordFile> records_;
     // A tip that says why an edit of the list was refused is on its way.
     bool editRefusalTipPending_ = false;
+    // Declared last, so that it goes first, while everything its handlers reach still exists.
+    std::unique_ptr<skinkit::SkinWindow> window_;
 };
 
 // Start-up.

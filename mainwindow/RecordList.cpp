@@ -6,8 +6,8 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/RecordColumns.h"
 #include "mainwindow/WebAddress.h"
-#include "platform/runtime/PopupMenu.h"
 #include "platform/runtime/Shell.h"
+#include "platform/skinkit/PopupMenu.h"
 #include "tipwindow/TipWindow.h"
 
 namespace mainwindow {
@@ -15,7 +15,7 @@ namespace mainwindow {
 namespace {
 
 // The pop-up menu 菜单: its top item is hidden, so only its sub-items show, here.
-std::vector<runtime::MenuItem> RecordListMenu(MainWindow& program) {
+std::vector<skinkit::MenuItem> RecordListMenu(MainWindow& program) {
     MainWindow* p = &program;
     return {
         {"置剪切板", [p] { p->OnCopyAccountAndPassword(); }, {}, false},
@@ -57,7 +57,7 @@ void MainWindow::OnRecordListRightClick(int row, int) {
     e.recordList.SelectRow(row, true);
     POINT cursor;
     GetCursorPos(&cursor);
-    runtime::PopUpMenu(e.window, RecordListMenu(*this), cursor.x, cursor.y);
+    skinkit::PopUpMenu(e.window, RecordListMenu(*this), cursor.x, cursor.y);
 }
 
 // Only a web address is handed to the shell: a cell could hold any text, and the shell

@@ -18,7 +18,6 @@ const skinkit::WindowDefinition& TipWindowDefinition() {
         w.topmost = true;
         w.taskbarButton = false;
         w.escCloses = false;
-        w.ignoreEnter = true;
         w.elements = {
             WithSkin(Element("窗口EX1", ElementKind::Frame, 0, 0, 48, 48), kTipSkin),
             Element("图片框EX1", ElementKind::PictureBox, 11, 11, 496, 165),

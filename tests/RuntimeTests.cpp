@@ -1,4 +1,5 @@
 #include "platform/runtime/BackgroundWork.h"
+#include "platform/runtime/Clipboard.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/PendingEvents.h"
 #include "platform/runtime/Texts.h"
@@ -7,6 +8,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,6 +39,49 @@ TEST(Texts, BytesEndBeforeTheFirstZero) {
         const std::string_view view = runtime::TextOfBytes(c.bytes);
         EXPECT_EQ(view, c.text);
         EXPECT_EQ(view.data(), c.bytes.data());  // a view of the bytes, not a copy
+    }
+}
+
+// The clipboard's formats in the order they were put there (the system's synthesized ones
+// follow them), and the locale it was told.
+struct ClipboardFormats {
+    std::vector<UINT> formats;
+    LCID locale = 0;
+};
+
+ClipboardFormats FormatsOnClipboard() {
+    ClipboardFormats found;
+    if (!OpenClipboard(nullptr)) return found;
+    for (UINT format = EnumClipboardFormats(0); format; format = EnumClipboardFormats(format))
+        found.formats.push_back(format);
+    if (HANDLE data = GetClipboardData(CF_LOCALE)) {
+        found.locale = *static_cast<const LCID*>(GlobalLock(data));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return found;
+}
+
+TEST(Clipboard, TextGoesOnAsChineseBytesAndAsUnicodeWhenTheCopierHasIt) {
+    const std::string text = "帐号a";  // code page 936
+    const std::wstring unicodeText = L"帐号a";
+    const struct {
+        bool withUnicode;
+        std::vector<UINT> formats;
+    } cases[] = {{false, {CF_TEXT, CF_LOCALE}}, {true, {CF_UNICODETEXT, CF_TEXT, CF_LOCALE}}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.withUnicode ? runtime::PutTextOnClipboard(text, unicodeText, nullptr)
+                                  : runtime::PutTextOnClipboard(text));
+        ClipboardFormats found = FormatsOnClipboard();
+        ASSERT_GE(found.formats.size(), c.formats.size());
+        found.formats.resize(c.formats.size());
+        EXPECT_EQ(found.formats, c.formats) << c.withUnicode;
+        EXPECT_EQ(found.locale, 0x0804u) << c.withUnicode;
+        EXPECT_EQ(runtime::ClipboardText(), text) << c.withUnicode;
+        // Without our own UTF-16 the system makes it from the bytes, through the locale.
+        runtime::PastedText pasted = runtime::ClipboardTextToPaste(nullptr);
+        EXPECT_EQ(pasted.unicodeText, unicodeText) << c.withUnicode;
+        EXPECT_FALSE(pasted.text) << c.withUnicode;
     }
 }
 

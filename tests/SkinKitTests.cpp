@@ -3,16 +3,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 
-#include "platform/runtime/WindowLoading.h"
 #include "platform/skinkit/Button.h"
 #include "platform/skinkit/FrameSkin.h"
 #include "platform/skinkit/Label.h"
 #include "platform/skinkit/PictureBox.h"
 #include "platform/skinkit/SkinWindow.h"
 #include "platform/skinkit/TabControl.h"
+#include "platform/skinkit/WindowLoading.h"
 #include "resources/DefinitionHelpers.h"
 #include "tests/ui/UiDriver.h"
 
@@ -354,6 +356,30 @@ TEST(SkinKitWindows, OnlyAWindowWithATaskbarButtonCanBeMinimised) {
     }
 }
 
+TEST(SkinKitWindowLoading, TheCallerKeepsTheFirstWindowAndItsEndEndsTheMessageLoop) {
+    // The first window and the message loop live on a thread of their own, as in the program.
+    std::promise<HWND> shownPromise;
+    std::future<HWND> shown = shownPromise.get_future();
+    bool handedTheCreatedWindow = false, visible = false, destroyedWhenTheLoopEnded = false;
+    int loopResult = -2;
+    std::thread program([&] {
+        SkinWindow* created = nullptr;
+        std::unique_ptr<SkinWindow> window =
+            skinkit::LoadFirstWindow(TestWindow("First"), [&](SkinWindow& w) { created = &w; });
+        handedTheCreatedWindow = window.get() == created;
+        visible = IsWindowVisible(window->handle()) != FALSE;
+        shownPromise.set_value(window->handle());
+        loopResult = skinkit::RunMessageLoop();
+        destroyedWhenTheLoopEnded = window->destroyed();
+    });
+    PostMessageW(shown.get(), WM_CLOSE, 0, 0);
+    program.join();
+    EXPECT_TRUE(handedTheCreatedWindow);
+    EXPECT_TRUE(visible);
+    EXPECT_TRUE(destroyedWhenTheLoopEnded);
+    EXPECT_EQ(loopResult, 0);
+}
+
 TEST(SkinKitDialogs, DialogModeDisablesTheOtherWindowsUntilItCloses) {
     uitest::UiThread& ui = uitest::SharedUiThread();
     SkinWindow* owner = ui.run([] {
@@ -363,7 +389,7 @@ TEST(SkinKitDialogs, DialogModeDisablesTheOtherWindowsUntilItCloses) {
     });
     bool returned = false;
     ui.post([&] {
-        runtime::LoadDialog(TestWindow("Dialog"), [](SkinWindow& dialog) {
+        skinkit::LoadDialog(TestWindow("Dialog"), [](SkinWindow& dialog) {
             dialog.find("buttonA")->onClick = [&dialog] { dialog.close(); };
         });
         returned = true;

@@ -1,4 +1,4 @@
-#include "platform/runtime/WindowLoading.h"
+#include "platform/skinkit/WindowLoading.h"
 #include "resources/WindowDefinitions.h"
 #include "tipwindow/TipWindow.h"
 
@@ -13,7 +13,7 @@ int Tips::ShowTip(const std::string& title, const std::string& message, const st
     request_.withCancel = withCancel;
     request_.withClose = withClose;
     result_ = kTipNoAnswer;
-    runtime::LoadDialog(resources::TipWindowDefinition(),
+    skinkit::LoadDialog(resources::TipWindowDefinition(),
                         [this](skinkit::SkinWindow& window) { OnTipWindowCreated(window); });
     return result_;
 }

@@ -4,9 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <cwchar>
 
+#include "platform/runtime/Clipboard.h"
 #include "platform/skinkit/SkinWindow.h"
 
 namespace skinkit {
@@ -77,41 +76,6 @@ std::wstring SingleLine(std::wstring_view text) {
         if (c >= 0x20 && c != 0x7F) line += c;
     }
     return line;
-}
-
-// Another program may hold the clipboard for a moment; a few short retries ride that out
-// without hanging when it holds it for long.
-class ClipboardSession {
-public:
-    explicit ClipboardSession(HWND owner) {
-        for (int attempt = 0; attempt < 5 && !open_; ++attempt) {
-            open_ = OpenClipboard(owner) != FALSE;
-            if (!open_) Sleep(10);
-        }
-    }
-    ~ClipboardSession() {
-        if (open_) CloseClipboard();
-    }
-    ClipboardSession(const ClipboardSession&) = delete;
-    ClipboardSession& operator=(const ClipboardSession&) = delete;
-    bool open() const { return open_; }
-
-private:
-    bool open_ = false;
-};
-
-// Hands a copy of `data` to the clipboard; on failure the memory stays ours and is freed.
-void PutOnClipboard(UINT format, const void* data, size_t size) {
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!memory) return;
-    void* target = GlobalLock(memory);
-    if (!target) {
-        GlobalFree(memory);
-        return;
-    }
-    std::memcpy(target, data, size);
-    GlobalUnlock(memory);
-    if (!SetClipboardData(format, memory)) GlobalFree(memory);
 }
 
 class ImeContext {
@@ -250,16 +214,8 @@ int EditBox::wordEndAfter(int unit) const {
 
 void EditBox::copy() const {
     if (!hasSelection()) return;
-    ClipboardSession clipboard(window().handle());
-    if (!clipboard.open()) return;
-    EmptyClipboard();
     std::wstring wide = wide_.substr(selectionLow(), selectionHigh() - selectionLow());
-    std::string narrow = Narrow(wide);
-    PutOnClipboard(CF_UNICODETEXT, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
-    PutOnClipboard(CF_TEXT, narrow.c_str(), narrow.size() + 1);
-    // Readers that convert CF_TEXT themselves learn that its bytes are Chinese (PRC).
-    const LCID chinesePrc = 0x0804;
-    PutOnClipboard(CF_LOCALE, &chinesePrc, sizeof chinesePrc);
+    runtime::PutTextOnClipboard(Narrow(wide), wide, window().handle());
 }
 
 void EditBox::cut() {
@@ -269,27 +225,10 @@ void EditBox::cut() {
 }
 
 void EditBox::paste() {
-    std::wstring pasted;
-    {
-        ClipboardSession clipboard(window().handle());
-        if (!clipboard.open()) return;
-        // The system offers CF_UNICODETEXT for any text on the clipboard; CF_TEXT alone
-        // only comes from unusual owners, and is taken as code page 936 like our own.
-        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-            if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
-                pasted.assign(text, wcsnlen(text, GlobalSize(data) / sizeof(wchar_t)));
-                GlobalUnlock(data);
-            }
-        } else if (HANDLE bytes = GetClipboardData(CF_TEXT)) {
-            if (const auto* text = static_cast<const char*>(GlobalLock(bytes))) {
-                pasted = Wide(std::string_view(text, strnlen(text, GlobalSize(bytes))));
-                GlobalUnlock(bytes);
-            }
-        } else {
-            return;
-        }
-    }
-    replaceSelection(SingleLine(pasted));
+    runtime::PastedText found = runtime::ClipboardTextToPaste(window().handle());
+    // CF_TEXT alone only comes from unusual owners, and is taken as code page 936 like our own.
+    if (found.unicodeText) replaceSelection(SingleLine(*found.unicodeText));
+    else if (found.text) replaceSelection(SingleLine(Wide(*found.text)));
 }
 
 // --- Keyboard ---

@@ -86,7 +86,8 @@ public:
     Element* focusedElement() const { return focused_; }
     void setFocus(Element* element);
 
-    // Element timers: `element->timer()` runs every `intervalMs` until stopped.
+    // Element timers: `element->timer()` runs once, `intervalMs` after the start, unless
+    // stopped first; an element that wants another tick starts its timer again.
     void startTimer(Element* element, unsigned intervalMs);
     void stopTimer(Element* element);
 

@@ -69,7 +69,6 @@ struct WindowDefinition {
     bool topmost = false;
     bool taskbarButton = true;
     bool escCloses = true;  // Esc closes the window unless the focused element claims it
-    bool ignoreEnter = false;
     // Back to front: each element is drawn over those before it, and takes the mouse first.
     std::vector<ElementDefinition> elements;
 };

@@ -9,7 +9,7 @@
 #include <mutex>
 
 #include "platform/runtime/Files.h"
-#include "platform/runtime/WindowLoading.h"
+#include "platform/skinkit/WindowLoading.h"
 #include "recordfile/RecordCodec.h"
 #include "recordfile/RecordFile.h"
 #include "recordfile/RecordText.h"
@@ -36,7 +36,7 @@ ProgramWindow::ProgramWindow(const std::optional<std::string>& fileText) : ui_(S
         auto* window = new skinkit::SkinWindow(resources::MainWindowDefinition());
         // As the program's first window: closing a tip then posts no quit message, which
         // would stop the program's own event loops from handling input.
-        runtime::CountWindow(*window);
+        skinkit::CountWindow(*window);
         program_ = std::make_unique<mainwindow::MainWindow>();
         program_->OnMainWindowCreated(*window);
         window->show();

@@ -1,10 +1,10 @@
-#include "platform/runtime/PopupMenu.h"
+#include "platform/skinkit/PopupMenu.h"
 
 #include <windows.h>
 
 #include "platform/skinkit/Graphics.h"
 
-namespace runtime {
+namespace skinkit {
 
 namespace {
 
@@ -19,7 +19,7 @@ struct MenuHandle {
 void Fill(HMENU menu, const std::vector<MenuItem>& items, std::vector<const MenuItem*>& commands) {
     for (const MenuItem& item : items) {
         // The texts are code page 936 on every system locale, so the menu gets them as UTF-16.
-        std::wstring text = skinkit::Wide(item.text);
+        std::wstring text = Wide(item.text);
         if (item.separator) {
             AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
         } else if (!item.submenu.empty()) {
@@ -35,7 +35,7 @@ void Fill(HMENU menu, const std::vector<MenuItem>& items, std::vector<const Menu
 
 }  // namespace
 
-void PopUpMenu(skinkit::SkinWindow& window, const std::vector<MenuItem>& items, int x, int y) {
+void PopUpMenu(SkinWindow& window, const std::vector<MenuItem>& items, int x, int y) {
     MenuHandle popup;
     std::vector<const MenuItem*> commands;
     Fill(popup.menu, items, commands);
@@ -47,4 +47,4 @@ void PopUpMenu(skinkit::SkinWindow& window, const std::vector<MenuItem>& items, 
     if (chosen >= 1 && chosen <= commands.size() && commands[chosen - 1]->command) commands[chosen - 1]->command();
 }
 
-}  // namespace runtime
+}  // namespace skinkit

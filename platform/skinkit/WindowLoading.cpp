@@ -1,19 +1,17 @@
-#include "platform/runtime/WindowLoading.h"
+#include "platform/skinkit/WindowLoading.h"
 
 #include <windows.h>
 
-#include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/runtime/BackgroundWork.h"
 #include "platform/runtime/ExitRoutines.h"
 
-namespace runtime {
+namespace skinkit {
 
 namespace {
 
-std::vector<std::unique_ptr<skinkit::SkinWindow>> firstWindows;
 int liveWindows = 0;
 
 BOOL CALLBACK CollectEnabledWindow(HWND window, LPARAM list) {
@@ -30,31 +28,30 @@ std::vector<HWND> EnabledWindowsOfThisThread() {
 
 }  // namespace
 
-void CountWindow(skinkit::SkinWindow& window) {
+void CountWindow(SkinWindow& window) {
     ++liveWindows;
     window.onDestroyed = [] {
         if (--liveWindows == 0) PostQuitMessage(0);
     };
 }
 
-skinkit::SkinWindow& LoadFirstWindow(const skinkit::WindowDefinition& definition, const CreatedHandler& created) {
-    auto window = std::make_unique<skinkit::SkinWindow>(definition);
+std::unique_ptr<SkinWindow> LoadFirstWindow(const WindowDefinition& definition, const CreatedHandler& created) {
+    auto window = std::make_unique<SkinWindow>(definition);
     if (!window->handle()) {
-        ClearExitRoutines();
+        runtime::ClearExitRoutines();
         MessageBoxA(nullptr, "The program's window could not be created.", "Error", MB_OK | MB_ICONERROR);
         ExitProcess(static_cast<UINT>(-1));
     }
     CountWindow(*window);
-    window->onSessionEnding = WaitForSavesOnOtherThreads;
+    window->onSessionEnding = runtime::WaitForSavesOnOtherThreads;
     if (created) created(*window);
     window->show();
-    firstWindows.push_back(std::move(window));
-    return *firstWindows.back();
+    return window;
 }
 
-bool LoadDialog(const skinkit::WindowDefinition& definition, const CreatedHandler& created) {
+bool LoadDialog(const WindowDefinition& definition, const CreatedHandler& created) {
     HWND previouslyActive = GetActiveWindow();
-    auto window = std::make_unique<skinkit::SkinWindow>(definition);
+    auto window = std::make_unique<SkinWindow>(definition);
     if (!window->handle()) return false;
     CountWindow(*window);
     if (created) created(*window);
@@ -94,4 +91,4 @@ int RunMessageLoop() {
     return got == 0 ? static_cast<int>(msg.wParam) : -1;
 }
 
-}  // namespace runtime
+}  // namespace skinkit

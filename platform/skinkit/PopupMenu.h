@@ -5,7 +5,7 @@
 
 #include "platform/skinkit/SkinWindow.h"
 
-namespace runtime {
+namespace skinkit {
 
 // An item of a pop-up menu: a command, a submenu (with items of its own) or a separator.
 struct MenuItem {
@@ -18,6 +18,6 @@ struct MenuItem {
 // Pops up `items` with the menu's top-left corner at the screen position (x, y), owned by
 // `window`. Either mouse button chooses an item; the chosen item's command runs after the
 // menu has closed. Closing it without a choice runs nothing.
-void PopUpMenu(skinkit::SkinWindow& window, const std::vector<MenuItem>& items, int x, int y);
+void PopUpMenu(SkinWindow& window, const std::vector<MenuItem>& items, int x, int y);
 
-}  // namespace runtime
+}  // namespace skinkit
