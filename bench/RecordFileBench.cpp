@@ -23,14 +23,14 @@
 #include <vector>
 
 #include "bench/RealisticAccounts.h"
+#include "mainwindow/RecordListAccounts.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/Texts.h"
 #include "platform/runtime/Threads.h"
 #include "platform/skinkit/SkinWindow.h"
 #include "platform/skinkit/SuperListBox.h"
 #include "recordfile/RecordCodec.h"
-#include "recordfile/RecordLoader.h"
-#include "recordfile/RecordSaver.h"
+#include "recordfile/RecordFile.h"
 #include "recordfile/RecordText.h"
 
 namespace {
@@ -125,10 +125,12 @@ size_t PeakWorkingSetMb() {
     return counters.PeakWorkingSetSize / (1024 * 1024);
 }
 
-// The main window's record list, as the program sets it up.
+// The main window's record list, as the program sets it up, and its record file.
 struct ListWindow {
     std::unique_ptr<skinkit::SkinWindow> window;
     skinkit::SuperListBox* list = nullptr;
+    std::unique_ptr<mainwindow::RecordListAccounts> accounts;
+    std::unique_ptr<recordfile::RecordFile> records;
     ListWindow() {
         skinkit::WindowDefinition definition;
         definition.name = "Bench";
@@ -149,17 +151,17 @@ struct ListWindow {
         for (int c = 0; c < 11; ++c) list->InsertColumn(c + 1, widths[c], "", c == 10 ? 2 : c == 0 ? 0 : 6, true);
         list->SetRowHeight(30);
         list->Refresh();
-        recordfile::SetRecordList(list);
+        accounts = std::make_unique<mainwindow::RecordListAccounts>(*list);
+        records = std::make_unique<recordfile::RecordFile>(*accounts);
     }
-    ~ListWindow() { recordfile::SetRecordList(nullptr); }
 };
 
 // Starts a load on its thread, as the program does, and returns once every row is in the
 // list and the repaint it asked for has been handled.
-double LoadUntilFull(skinkit::SuperListBox& list, int accounts) {
+double LoadUntilFull(ListWindow& window, int accounts) {
     const double start = Now();
-    runtime::StartThread(recordfile::LoadRecordsThread);
-    PumpUntil([&] { return !recordfile::LoadRunning() && list.GetRowCount() >= accounts; });
+    runtime::StartThread(recordfile::RecordFile::LoadRecordsThread, window.records.get());
+    PumpUntil([&] { return !window.records->LoadRunning() && window.list->GetRowCount() >= accounts; });
     return Now() - start;
 }
 
@@ -194,9 +196,10 @@ double ReadAndDecodeRaw(const std::string& path, size_t& decodedLines) {
     return seconds;
 }
 
-// The loader's steps, one by one, with the routines it uses; the rows go into `list`.
-void PrintLoadSteps(skinkit::SuperListBox& list, const std::string& path) {
-    list.DeleteAllRows();
+// The loader's steps, one by one, with the routines it uses; the accounts go into the list
+// through the main window's seam.
+void PrintLoadSteps(ListWindow& window, const std::string& path) {
+    window.list->DeleteAllRows();
     double t = Now();
     runtime::FileBuffer file = runtime::ReadFileBuffer(path);
     const double read = Now() - t;
@@ -219,22 +222,21 @@ void PrintLoadSteps(skinkit::SuperListBox& list, const std::string& path) {
     const double walk = Now() - t;
 
     t = Now();
-    std::vector<std::vector<std::vector<std::string>>> batches;
+    std::vector<std::vector<recordfile::AccountFields>> batches;
     pos = 0;
-    int serial = 0;
     while (recordfile::NextAccountLine(recordText, pos, line)) {
         if (line.line.empty()) continue;
         if (batches.empty() || batches.back().size() == 1000) batches.emplace_back().reserve(1000);
-        std::vector<std::string>& cells = batches.back().emplace_back();
-        cells.reserve(11);
-        cells.push_back(runtime::DecimalText(++serial));
-        for (std::string_view field : line.fields) cells.emplace_back(field);
-        cells.emplace_back("打开网址");
+        batches.back().push_back(line.fields);
     }
     const double cells = Now() - t;
 
     t = Now();
-    for (auto& batch : batches) list.AppendRows(std::move(batch));
+    int firstNumber = 1;
+    for (const auto& batch : batches) {
+        window.accounts->AppendAccounts(batch, firstNumber);
+        firstNumber += static_cast<int>(batch.size());
+    }
     const double add = Now() - t;
     t = Now();
     record.reset();
@@ -245,22 +247,22 @@ void PrintLoadSteps(skinkit::SuperListBox& list, const std::string& path) {
     std::printf("    decode it into the record text       %7.1f ms\n", decode * 1e3);
     std::printf("    free the file text                   %7.1f ms\n", freeFile * 1e3);
     std::printf("    walk lines and fields (%zu lines)  %7.1f ms\n", lines, walk * 1e3);
-    std::printf("    walk again, making the rows' cells   %7.1f ms\n", cells * 1e3);
-    std::printf("    add them to the list, 1,000 a batch  %7.1f ms\n", add * 1e3);
+    std::printf("    walk again, cutting the batches      %7.1f ms\n", cells * 1e3);
+    std::printf("    make the rows' cells and add them    %7.1f ms   (the list's seam, 1,000 a batch)\n", add * 1e3);
     std::printf("    free the record text                 %7.1f ms\n", freeRecord * 1e3);
 }
 
 void MeasureInThisProcess(int accounts, const std::string& path) {
     ListWindow list;
     list.window->show();
-    PrintLoadSteps(*list.list, path);
+    PrintLoadSteps(list, path);
 
     std::vector<double> loads, raws;
     size_t decodedLines = 0;
     for (int run = 0; run < 3; ++run) {
         list.list->DeleteAllRows();
         Pump();
-        loads.push_back(LoadUntilFull(*list.list, accounts));
+        loads.push_back(LoadUntilFull(list, accounts));
         raws.push_back(ReadAndDecodeRaw(path, decodedLines));
     }
     const double load = Median(loads), raw = Median(raws);
@@ -284,13 +286,12 @@ int WindowProcess(int accounts) {
         Prober prober(probe);
         Sleep(5);
         Pump();
-        load = LoadUntilFull(*list.list, accounts);
+        load = LoadUntilFull(list, accounts);
         loadGap = largestGap;
     }
     const size_t peakAfterLoad = PeakWorkingSetMb();
     const bool full = list.list->GetRowCount() == accounts;
 
-    const std::vector<int> columns(recordfile::RecordFieldColumns.begin(), recordfile::RecordFieldColumns.end());
     double save, saveGap;
     bool saved;
     {
@@ -298,7 +299,7 @@ int WindowProcess(int accounts) {
         Sleep(5);
         Pump();
         const double start = Now();
-        saved = recordfile::SaveListToFile(*list.list, path, columns, "----").outcome == recordfile::SaveResult::Written;
+        saved = list.records->SaveListToFile(path, "----").outcome == recordfile::SaveResult::Written;
         save = Now() - start;
         Pump();
         saveGap = largestGap;

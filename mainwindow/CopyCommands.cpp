@@ -1,33 +1,42 @@
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/RecordColumns.h"
 #include "platform/runtime/Clipboard.h"
 
 namespace mainwindow {
 
 namespace {
 
-std::string CurrentRowCell(int column) {
-    skinkit::SuperListBox& list = Main().recordList;
-    return list.GetCellText(list.CurrentRow(), column);
+using Field = recordfile::AccountField;
+
+std::string CurrentRowField(const skinkit::SuperListBox& list, Field field) {
+    return list.GetCellText(list.CurrentRow(), ColumnOf(field));
 }
 
-void CopyCell(int column) { runtime::PutTextOnClipboard(CurrentRowCell(column)); }
+void CopyField(const skinkit::SuperListBox& list, Field field) {
+    runtime::PutTextOnClipboard(CurrentRowField(list, field));
+}
 
-void CopyPair(const char* firstLabel, int firstColumn, const char* secondLabel, int secondColumn) {
-    const std::string first = CurrentRowCell(firstColumn);
-    const std::string second = CurrentRowCell(secondColumn);
+void CopyPair(const skinkit::SuperListBox& list, const char* firstLabel, Field firstField, const char* secondLabel,
+              Field secondField) {
+    const std::string first = CurrentRowField(list, firstField);
+    const std::string second = CurrentRowField(list, secondField);
     runtime::PutTextOnClipboard(firstLabel + first + secondLabel + second);
 }
 
 }  // namespace
 
-void OnCopyAccountAndPassword() { CopyPair("帐号：", 3, "  密码：", 4); }
-void OnCopyAccount() { CopyCell(3); }
-void OnCopyPassword() { CopyCell(4); }
-void OnCopyPhone() { CopyCell(5); }
-void OnCopyEmail() { CopyCell(6); }
-void OnCopyUrl() { CopyCell(10); }
-void OnCopyNote() { CopyCell(9); }
-void OnCopyCategory() { CopyCell(2); }
-void OnCopyAntiAddiction() { CopyPair("姓名：", 8, "  身份证：", 7); }
+void MainWindow::OnCopyAccountAndPassword() {
+    CopyPair(elements().recordList, "帐号：", Field::Account, "  密码：", Field::Password);
+}
+void MainWindow::OnCopyAccount() { CopyField(elements().recordList, Field::Account); }
+void MainWindow::OnCopyPassword() { CopyField(elements().recordList, Field::Password); }
+void MainWindow::OnCopyPhone() { CopyField(elements().recordList, Field::Phone); }
+void MainWindow::OnCopyEmail() { CopyField(elements().recordList, Field::Email); }
+void MainWindow::OnCopyUrl() { CopyField(elements().recordList, Field::WebAddress); }
+void MainWindow::OnCopyNote() { CopyField(elements().recordList, Field::Note); }
+void MainWindow::OnCopyCategory() { CopyField(elements().recordList, Field::Category); }
+void MainWindow::OnCopyAntiAddiction() {
+    CopyPair(elements().recordList, "姓名：", Field::Name, "  身份证：", Field::IdNumber);
+}
 
 }  // namespace mainwindow

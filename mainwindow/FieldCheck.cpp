@@ -1,11 +1,12 @@
 #include "mainwindow/FieldCheck.h"
 
+#include "mainwindow/RecordColumns.h"
 #include "recordfile/RecordText.h"
 
 namespace mainwindow {
 
 bool FieldReadsBack(int column, const std::string& text) {
-    return recordfile::FieldReadsBackWhole(text, column == 10);
+    return recordfile::FieldReadsBackWhole(text, FieldOf(column) == recordfile::AccountField::WebAddress);
 }
 
 std::string FieldRefusalDetail(const std::string& fieldName) {

@@ -1,8 +1,10 @@
 #pragma once
 // The main window: start-up and shut-down, its creation, and every handler of its elements.
 #include <array>
+#include <memory>
 #include <string>
 
+#include "mainwindow/RecordListAccounts.h"
 #include "platform/skinkit/Button.h"
 #include "platform/skinkit/EditBox.h"
 #include "platform/skinkit/Label.h"
@@ -10,8 +12,7 @@
 #include "platform/skinkit/SkinWindow.h"
 #include "platform/skinkit/SuperListBox.h"
 #include "platform/skinkit/TabControl.h"
-#include "recordfile/RecordLoader.h"
-#include "recordfile/RecordSaver.h"
+#include "recordfile/RecordFile.h"
 #include "tipwindow/TipWindow.h"
 
 namespace mainwindow {
@@ -26,73 +27,107 @@ struct MainWindowElements {
     skinkit::PictureBox& pageMarker;       // 图片框EX2
     std::array<skinkit::Button*, 5> sideButtons;  // 按钮EX0 to 按钮EX4
     skinkit::SuperListBox& recordList;     // 超级列表框EX_簿藏
-    skinkit::EditBox& categoryBox;         // 编辑框_帐号类别
-    skinkit::EditBox& accountBox;          // 编辑框_帐号
-    skinkit::EditBox& passwordBox;         // 编辑框_密码
-    skinkit::EditBox& phoneBox;            // 编辑框_手机号
-    skinkit::EditBox& emailBox;            // 编辑框_邮箱
-    skinkit::EditBox& idNumberBox;         // 编辑框_身份证
-    skinkit::EditBox& nameBox;             // 编辑框_姓名
-    skinkit::EditBox& noteBox;             // 编辑框_帐号备注
-    skinkit::EditBox& webAddressBox;       // 编辑框_网址
+    // The entry form's boxes, one for each field of an account, in the record file's order
+    // (RecordColumns.h names them).
+    std::array<skinkit::EditBox*, recordfile::AccountFieldCount> formBoxes;
+    skinkit::EditBox& formBox(recordfile::AccountField field) const { return *formBoxes[static_cast<size_t>(field)]; }
+    skinkit::EditBox& categoryBox;
+    skinkit::EditBox& accountBox;
+    skinkit::EditBox& passwordBox;
+    skinkit::EditBox& phoneBox;
+    skinkit::EditBox& emailBox;
+    skinkit::EditBox& idNumberBox;
+    skinkit::EditBox& nameBox;
+    skinkit::EditBox& noteBox;
+    skinkit::EditBox& webAddressBox;
 };
 
-// The main window's elements; valid from its creation to the end of the program.
-MainWindowElements& Main();
+// The running program: its main window and the elements it works with, the record file
+// behind the record list, and the tips it shows. ProgramMain makes one for the whole life of
+// the program; a test makes one for a window of its own and drops it once no load runs.
+// Every handler below runs on the window's thread, except OnRecordsLoaded.
+class MainWindow {
+public:
+    MainWindow();
+    ~MainWindow();
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
 
-// The program's tips.
-tipwindow::Tips& Tips();
+    // Loads the main window as the program's first window and keeps it.
+    void LoadWindow();
 
-// Start-up and shut-down.
+    // The window's created handler: finds the elements, binds their handlers, lays out the
+    // side bar and the record list, and starts the first load.
+    void OnMainWindowCreated(skinkit::SkinWindow& window);
+
+    // Valid from the window's creation on.
+    MainWindowElements& elements() { return *elements_; }
+    recordfile::RecordFile& records() { return *records_; }
+
+    tipwindow::Tips tips;
+
+    // Shut-down.
+    void OnCloseClick();
+
+    // Side bar.
+    void OnSideButtonClick(int button);
+    void OnSideButton0Click();
+
+    // Window chrome and the about page.
+    void OnWindowDragArea();
+    void OnMinimizeClick();
+    void OnAuthorContactClick();
+    void OnForumLinkClick();
+
+    // The record list.
+    void OnRecordListRightClick(int row, int column);
+    void OnRecordListCellClick(int row, int column);
+    bool OnRecordListEditEnding(int row, int column, const std::string& text);
+
+    // The entry form.
+    void OnAddRecordClick();
+    void OnClearFormClick();
+
+    // Record commands.
+    void OnDeleteRecord();
+    void OnSaveRecords();
+    void OnReload();
+    void OnAddRecordMenu();
+
+    // What the user is told about loading and saving the record file.
+    void ReportSave(const recordfile::SaveResult& result);
+    void ReportLoad(recordfile::LoadFinding finding);
+    void OnRecordsLoaded(recordfile::LoadFinding finding);  // on the load's thread
+
+    // Copy commands.
+    void OnCopyAccountAndPassword();
+    void OnCopyAccount();
+    void OnCopyPassword();
+    void OnCopyPhone();
+    void OnCopyEmail();
+    void OnCopyUrl();
+    void OnCopyNote();
+    void OnCopyCategory();
+    void OnCopyAntiAddiction();
+
+private:
+    void BindHandlers();
+    void SetUpRecordList();
+    bool FormReadsBack();
+    void SaveRecordList();
+
+    std::unique_ptr<MainWindowElements> elements_;
+    std::unique_ptr<RecordListAccounts> listAccounts_;
+    std::unique_ptr<recordfile::RecordFile> records_;
+    // A tip that says why an edit of the list was refused is on its way.
+    bool editRefusalTipPending_ = false;
+    // Declared last, so that it goes first, while everything its handlers reach still exists.
+    std::unique_ptr<skinkit::SkinWindow> window_;
+};
+
+// Start-up.
 int ProgramMain();
 void InitGlobalData();
 int InitStaticData();
-void OnCloseClick();
-
-// Creation.
-void OnMainWindowCreated(skinkit::SkinWindow& window);
-void SetUpRecordList();
-
-// Side bar.
-void OnSideButtonClick(int button);
-void OnSideButton0Click();
-
-// Window chrome and the about page.
-void OnWindowDragArea();
-void OnMinimizeClick();
-void OnAuthorContactClick();
-void OnForumLinkClick();
-
-// The record list.
-void OnRecordListRightClick(int row, int column);
-void OnRecordListCellClick(int row, int column);
-bool OnRecordListEditEnding(int row, int column, const std::string& text);
-std::string ColumnTitle(int column);
-
-// The entry form.
-void OnAddRecordClick();
-void OnClearFormClick();
-
-// Record commands.
-void OnDeleteRecord();
-void OnSaveRecords();
-void OnReload();
-void OnAddRecordMenu();
-
-// What the user is told about loading and saving the record file.
-void ReportSave(const recordfile::SaveResult& result);
-void ReportLoad(recordfile::LoadFinding finding);
-void OnRecordsLoaded(recordfile::LoadFinding finding);  // on the load's thread
-
-// Copy commands.
-void OnCopyAccountAndPassword();
-void OnCopyAccount();
-void OnCopyPassword();
-void OnCopyPhone();
-void OnCopyEmail();
-void OnCopyUrl();
-void OnCopyNote();
-void OnCopyCategory();
-void OnCopyAntiAddiction();
 
 }  // namespace mainwindow

@@ -1,16 +1,14 @@
 #include <memory>
 
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/RecordColumns.h"
 #include "platform/runtime/Threads.h"
 #include "platform/skinkit/FrameSkin.h"
-#include "recordfile/RecordLoader.h"
 #include "resources/PictureNames.h"
 
 namespace mainwindow {
 
 namespace {
-
-std::unique_ptr<MainWindowElements> elements;
 
 // The seven elements that move into the side panel, in this order, with their places in it.
 struct SidePanelPlace {
@@ -22,20 +20,11 @@ constexpr SidePanelPlace kSidePanelPlaces[] = {
     {"按钮EX3", 0, 126},   {"按钮EX4", 0, 168}, {"msg", 31, 97},
 };
 
-void BindHandlers(MainWindowElements& e) {
-    skinkit::SkinWindow& w = e.window;
-    for (int n = 1; n <= 4; ++n) e.sideButtons[n]->onClick = [n] { OnSideButtonClick(n); };
-    e.sideButtons[0]->onClick = OnSideButton0Click;
-    for (const char* dragArea : {"addbkg", "图片框EX1"}) w.find(dragArea)->onPress = [](skinkit::Point) { OnWindowDragArea(); };
-    w.find("按钮EX_最小化")->onClick = OnMinimizeClick;
-    w.find("按钮EX_关闭")->onClick = OnCloseClick;
-    w.find("标签EX5")->onReleaseOver = [](skinkit::Point, skinkit::Element*) { OnAuthorContactClick(); };
-    w.find("标签EX8")->onReleaseOver = [](skinkit::Point, skinkit::Element*) { OnForumLinkClick(); };
-    w.find("按钮EX_添加")->onClick = OnAddRecordClick;
-    w.find("按钮EX_清空")->onClick = OnClearFormClick;
-    e.recordList.onRightClick = OnRecordListRightClick;
-    e.recordList.onCellClick = OnRecordListCellClick;
-    e.recordList.onEditEnding = OnRecordListEditEnding;
+std::array<skinkit::EditBox*, recordfile::AccountFieldCount> FormBoxes(skinkit::SkinWindow& w) {
+    std::array<skinkit::EditBox*, recordfile::AccountFieldCount> boxes;
+    for (size_t f = 0; f < boxes.size(); ++f)
+        boxes[f] = &w.get<skinkit::EditBox>(RecordColumnAt(ColumnOf(static_cast<recordfile::AccountField>(f))).formBox);
+    return boxes;
 }
 
 }  // namespace
@@ -49,27 +38,44 @@ MainWindowElements::MainWindowElements(skinkit::SkinWindow& w)
                   &w.get<skinkit::Button>("按钮EX2"), &w.get<skinkit::Button>("按钮EX3"),
                   &w.get<skinkit::Button>("按钮EX4")},
       recordList(w.get<skinkit::SuperListBox>("超级列表框EX_簿藏")),
-      categoryBox(w.get<skinkit::EditBox>("编辑框_帐号类别")),
-      accountBox(w.get<skinkit::EditBox>("编辑框_帐号")),
-      passwordBox(w.get<skinkit::EditBox>("编辑框_密码")),
-      phoneBox(w.get<skinkit::EditBox>("编辑框_手机号")),
-      emailBox(w.get<skinkit::EditBox>("编辑框_邮箱")),
-      idNumberBox(w.get<skinkit::EditBox>("编辑框_身份证")),
-      nameBox(w.get<skinkit::EditBox>("编辑框_姓名")),
-      noteBox(w.get<skinkit::EditBox>("编辑框_帐号备注")),
-      webAddressBox(w.get<skinkit::EditBox>("编辑框_网址")) {}
+      formBoxes(FormBoxes(w)),
+      categoryBox(formBox(recordfile::AccountField::Category)),
+      accountBox(formBox(recordfile::AccountField::Account)),
+      passwordBox(formBox(recordfile::AccountField::Password)),
+      phoneBox(formBox(recordfile::AccountField::Phone)),
+      emailBox(formBox(recordfile::AccountField::Email)),
+      idNumberBox(formBox(recordfile::AccountField::IdNumber)),
+      nameBox(formBox(recordfile::AccountField::Name)),
+      noteBox(formBox(recordfile::AccountField::Note)),
+      webAddressBox(formBox(recordfile::AccountField::WebAddress)) {}
 
-MainWindowElements& Main() { return *elements; }
+MainWindow::MainWindow() = default;
+MainWindow::~MainWindow() = default;
 
-tipwindow::Tips& Tips() {
-    static tipwindow::Tips tips;
-    return tips;
+void MainWindow::BindHandlers() {
+    MainWindowElements& e = elements();
+    skinkit::SkinWindow& w = e.window;
+    for (int n = 1; n <= 4; ++n) e.sideButtons[n]->onClick = [this, n] { OnSideButtonClick(n); };
+    e.sideButtons[0]->onClick = [this] { OnSideButton0Click(); };
+    for (const char* dragArea : {"addbkg", "图片框EX1"})
+        w.find(dragArea)->onPress = [this](skinkit::Point) { OnWindowDragArea(); };
+    w.find("按钮EX_最小化")->onClick = [this] { OnMinimizeClick(); };
+    w.find("按钮EX_关闭")->onClick = [this] { OnCloseClick(); };
+    w.find("标签EX5")->onReleaseOver = [this](skinkit::Point, skinkit::Element*) { OnAuthorContactClick(); };
+    w.find("标签EX8")->onReleaseOver = [this](skinkit::Point, skinkit::Element*) { OnForumLinkClick(); };
+    w.find("按钮EX_添加")->onClick = [this] { OnAddRecordClick(); };
+    w.find("按钮EX_清空")->onClick = [this] { OnClearFormClick(); };
+    e.recordList.onRightClick = [this](int row, int column) { OnRecordListRightClick(row, column); };
+    e.recordList.onCellClick = [this](int row, int column) { OnRecordListCellClick(row, column); };
+    e.recordList.onEditEnding = [this](int row, int column, const std::string& text) {
+        return OnRecordListEditEnding(row, column, text);
+    };
 }
 
-void OnMainWindowCreated(skinkit::SkinWindow& window) {
-    elements = std::make_unique<MainWindowElements>(window);
-    MainWindowElements& e = *elements;
-    BindHandlers(e);
+void MainWindow::OnMainWindowCreated(skinkit::SkinWindow& window) {
+    elements_ = std::make_unique<MainWindowElements>(window);
+    MainWindowElements& e = *elements_;
+    BindHandlers();
 
     // 1. The side-bar elements move into the side panel.
     for (const SidePanelPlace& place : kSidePanelPlaces)
@@ -79,9 +85,10 @@ void OnMainWindowCreated(skinkit::SkinWindow& window) {
     // 3. The record list's columns, row height and first refresh.
     SetUpRecordList();
     // 4. The first load of the accounts, on a worker thread.
-    recordfile::SetRecordList(&e.recordList);
-    recordfile::SetLoadFinishedHandler(OnRecordsLoaded);
-    runtime::StartThread(recordfile::LoadRecordsThread);
+    listAccounts_ = std::make_unique<RecordListAccounts>(e.recordList);
+    records_ = std::make_unique<recordfile::RecordFile>(
+        *listAccounts_, [this](recordfile::LoadFinding finding) { OnRecordsLoaded(finding); });
+    runtime::StartThread(recordfile::RecordFile::LoadRecordsThread, records_.get());
     // 5 and 6. The embedded arrow cursor, on the window and on its skin frame.
     const std::string cursor = skinkit::Picture::ResourceBytes(resources::kCursor);
     window.setCursorFromBytes(cursor);

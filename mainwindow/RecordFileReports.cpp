@@ -28,23 +28,23 @@ const char* LoadProblemDetail(recordfile::LoadFinding finding) {
 
 }  // namespace
 
-void ReportSave(const recordfile::SaveResult& result) {
+void MainWindow::ReportSave(const recordfile::SaveResult& result) {
     if (result.outcome == recordfile::SaveResult::NotWritten) {
-        Tips().ShowTip("提示：", "账号没有保存！", SaveProblemDetail(result.problem), tipwindow::kTipIconWarning, 0, 0);
+        tips.ShowTip("提示：", "账号没有保存！", SaveProblemDetail(result.problem), tipwindow::kTipIconWarning, 0, 0);
     } else if (!result.keptAs.empty()) {
         const std::string name = result.keptAs.substr(result.keptAs.find_last_of('\\') + 1);
-        Tips().ShowTip("提示：", "账号已保存", "读不出来的旧 Data.TXT 已另存为程序文件夹中的 " + name + "。",
-                           tipwindow::kTipIconInformation, 0, 0);
+        tips.ShowTip("提示：", "账号已保存", "读不出来的旧 Data.TXT 已另存为程序文件夹中的 " + name + "。",
+                     tipwindow::kTipIconInformation, 0, 0);
     }
 }
 
-void ReportLoad(recordfile::LoadFinding finding) {
+void MainWindow::ReportLoad(recordfile::LoadFinding finding) {
     switch (finding) {
         case recordfile::LoadFinding::Accounts:
         case recordfile::LoadFinding::NoAccounts: return;
         default:
-            Tips().ShowTip("提示：", "没能读取 Data.TXT，账号没有显示", LoadProblemDetail(finding),
-                               tipwindow::kTipIconWarning, 0, 0);
+            tips.ShowTip("提示：", "没能读取 Data.TXT，账号没有显示", LoadProblemDetail(finding),
+                         tipwindow::kTipIconWarning, 0, 0);
     }
 }
 

@@ -3,14 +3,14 @@
 
 namespace mainwindow {
 
-void OnSideButtonClick(int button) {
-    MainWindowElements& e = Main();
+void MainWindow::OnSideButtonClick(int button) {
+    MainWindowElements& e = elements();
     e.pageMarker.setTop(e.sideButtons[button]->top());
     e.pages.setCurrentPage(button);
 }
 
-void OnSideButton0Click() {
-    Tips().ShowTip("提示：", "伸缩菜单栏暂无", "(＝^ω^＝)", tipwindow::kTipIconWarning, 0, 0);
+void MainWindow::OnSideButton0Click() {
+    tips.ShowTip("提示：", "伸缩菜单栏暂无", "(＝^ω^＝)", tipwindow::kTipIconWarning, 0, 0);
 }
 
 }  // namespace mainwindow

@@ -20,16 +20,24 @@ int InitStaticData() { return 0; }
 int ProgramMain() {
     InitialiseRuntime();
     InitGlobalData();
-    runtime::RegisterExitRoutine([](void* tips) { static_cast<tipwindow::Tips*>(tips)->ReleaseTipTexts(); }, &Tips());
+    MainWindow program;
+    runtime::RegisterExitRoutine([](void* tips) { static_cast<tipwindow::Tips*>(tips)->ReleaseTipTexts(); },
+                                 &program.tips);
     InitStaticData();
-    const auto mainWindow = skinkit::LoadFirstWindow(resources::MainWindowDefinition(), OnMainWindowCreated);
+    program.LoadWindow();
     skinkit::RunMessageLoop();
-    // Ends while the window still exists: a load may still be filling its list.
+    // Ends while the program's state still exists: a load may still be filling its list,
+    // and the exit routines release its tips.
     runtime::EndProgram(0);
     return 0;
 }
 
+void MainWindow::LoadWindow() {
+    window_ = skinkit::LoadFirstWindow(resources::MainWindowDefinition(),
+                                       [this](skinkit::SkinWindow& window) { OnMainWindowCreated(window); });
+}
+
 // Nothing is asked and nothing is saved: what was not saved is lost.
-void OnCloseClick() { runtime::EndProgram(0); }
+void MainWindow::OnCloseClick() { runtime::EndProgram(0); }
 
 }  // namespace mainwindow

@@ -5,12 +5,12 @@
 
 namespace mainwindow {
 
-void OnWindowDragArea() { Main().window.dragWithMouse(); }
+void MainWindow::OnWindowDragArea() { elements().window.dragWithMouse(); }
 
-void OnMinimizeClick() { Main().window.setPositionSetting(2); }
+void MainWindow::OnMinimizeClick() { elements().window.setPositionSetting(2); }
 
-void OnAuthorContactClick() { runtime::PutTextOnClipboard(resources::kAboutContactText); }
+void MainWindow::OnAuthorContactClick() { runtime::PutTextOnClipboard(resources::kAboutContactText); }
 
-void OnForumLinkClick() { runtime::OpenWithShell(resources::kAboutWebAddress); }
+void MainWindow::OnForumLinkClick() { runtime::OpenWithShell(resources::kAboutWebAddress); }
 
 }  // namespace mainwindow

@@ -1,5 +1,5 @@
 #pragma once
-// Joining the record list's rows into the record text and cutting it back into accounts.
+// Joining accounts into the record text and cutting it back into accounts.
 // The layout is described in RecordCodec.h.
 //
 // Cutting is double-byte aware: a separator or a line end is never found starting on the

@@ -7,8 +7,8 @@
 
 #include "platform/runtime/Clipboard.h"
 #include "platform/runtime/Files.h"
-#include "recordfile/RecordLoader.h"
 #include "recordfile/RecordCodec.h"
+#include "recordfile/RecordFile.h"
 #include "recordfile/RecordText.h"
 #include "tests/ui/ProgramDriver.h"
 #include "tests/ui/UrlRecording.h"
@@ -137,10 +137,10 @@ TEST(AccountCommands, DeleteRemovesTheRowTheUserConfirmed) {
     std::unique_lock<std::mutex> loadHeld;
     auto rowCount = [&] { return program.list().GetRowCount(); };
     while (!loadHeld) {
-        program.ui().run([] { mainwindow::OnReload(); });
+        program.ui().run([&] { program.program().OnReload(); });
         // Each batch of rows asks the window for a repaint.
         ASSERT_TRUE(program.waitForUi([&] { return rowCount() >= 5; }));
-        auto held = recordfile::HoldListAgainstLoads();
+        auto held = program.program().records().HoldListAgainstLoads();
         if (rowCount() < count) {
             loadHeld = std::move(held);
         } else {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -14,11 +15,11 @@
 #include "platform/runtime/Files.h"
 #include "platform/runtime/Threads.h"
 #include "platform/skinkit/SkinWindow.h"
+#include "mainwindow/RecordListAccounts.h"
 #include "platform/skinkit/SuperListBox.h"
 #include "recordfile/Digest.h"
 #include "recordfile/RecordCodec.h"
-#include "recordfile/RecordLoader.h"
-#include "recordfile/RecordSaver.h"
+#include "recordfile/RecordFile.h"
 #include "recordfile/RecordText.h"
 #include "tests/FilesBeside.h"
 #include "tests/ui/UiDriver.h"
@@ -27,8 +28,6 @@ using namespace recordfile;
 using Rows = std::vector<std::vector<std::string>>;
 
 namespace {
-
-const std::vector<int> kFieldColumns(RecordFieldColumns.begin(), RecordFieldColumns.end());
 
 skinkit::WindowDefinition ListWindow() {
     skinkit::WindowDefinition w;
@@ -133,7 +132,8 @@ void RemoveFilesBesideRecordFile() {
     for (const std::string& name : FilesBesideRecordFile()) DeleteFileA((folder + name).c_str());
 }
 
-// A real record list in a real window, with the file beside the test program.
+// A real record list in a real window, as the main window fills and reads it, with the file
+// beside the test program.
 class RecordFile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -146,19 +146,18 @@ protected:
             const int styles[] = {0, 6, 6, 6, 6, 6, 6, 6, 6, 6, 2};
             for (int c = 0; c < 11; ++c) list->InsertColumn(c + 1, widths[c], titles[c], styles[c], true);
         });
-        SetRecordList(list);
-        SetLoadFinishedHandler(RecordFinding);
+        accountList = std::make_unique<mainwindow::RecordListAccounts>(*list);
+        records = std::make_unique<recordfile::RecordFile>(*accountList, RecordFinding);
         FileFaults::Reset();
         runtime::UseFileApi(FileFaults::Api());
         RemoveFile();
         RemoveFilesBesideRecordFile();
-        ForgetUnreadFile();
     }
     void TearDown() override {
         WaitForLoads();
         runtime::UseFileApi(runtime::WindowsFileApi());
-        SetRecordList(nullptr);
-        SetLoadFinishedHandler(nullptr);
+        records.reset();
+        accountList.reset();
         RemoveFile();
         RemoveFilesBesideRecordFile();
         ui.run([&] { delete window; });
@@ -169,9 +168,9 @@ protected:
     }
     static void WriteFile(const std::string& bytes) { ASSERT_TRUE(runtime::WriteWholeFileSafely(RecordFilePath(), bytes)); }
     static void WaitForLoads() { ASSERT_TRUE(runtime::WaitForBackgroundWork(30000)); }
-    static LoadFinding Load() {
+    LoadFinding Load() {
         lastFinding = -1;
-        LoadRecords();
+        records->LoadRecords();
         return static_cast<LoadFinding>(lastFinding.load());
     }
     Rows rows(int firstColumn = 1, int lastColumn = 11) {
@@ -198,7 +197,7 @@ protected:
         });
     }
     SaveResult save(const std::string& path = RecordFilePath()) {
-        return ui.run([&] { return SaveListToFile(*list, path, kFieldColumns, "----"); });
+        return ui.run([&] { return records->SaveListToFile(path, "----"); });
     }
     static bool Written(const SaveResult& result) { return result.outcome == SaveResult::Written; }
     static std::string RecordTextOnDisk() { return DecodeRecordText(runtime::ReadWholeFile(RecordFilePath()), TagKeyText); }
@@ -206,6 +205,8 @@ protected:
     uitest::UiThread& ui = uitest::SharedUiThread();
     skinkit::SkinWindow* window = nullptr;
     skinkit::SuperListBox* list = nullptr;
+    std::unique_ptr<mainwindow::RecordListAccounts> accountList;
+    std::unique_ptr<recordfile::RecordFile> records;
 };
 
 TEST_F(RecordFile, LoadGivesOneRowPerLine) {
@@ -239,7 +240,7 @@ TEST_F(RecordFile, LoadGivesOneRowPerLine) {
         RemoveFile();
         if (c.writeFile) WriteFile(c.fileText);
         fill({Account(99)});  // whatever the list held goes
-        LoadRecords();
+        records->LoadRecords();
         EXPECT_EQ(rows(), c.expected) << c.what;
     }
 }
@@ -255,7 +256,7 @@ TEST_F(RecordFile, SavedAccountsLoadBackWithEveryField) {
     EXPECT_EQ(runtime::ReadWholeFile(RecordFilePath()), FileTextOf(JoinRecordText(lines, "----")));
 
     fill({});
-    LoadRecords();
+    records->LoadRecords();
     EXPECT_EQ(rows(2, 10), accounts);
     Rows serialsAndLinks = rows(1, 1);
     EXPECT_EQ(serialsAndLinks, (Rows{{"1"}, {"2"}, {"3"}, {"4"}}));
@@ -264,7 +265,7 @@ TEST_F(RecordFile, SavedAccountsLoadBackWithEveryField) {
 TEST_F(RecordFile, ALineOfMoreThanNineFieldsIsWrittenBackAsItWas) {
     const std::string recordText = "1----2----3----4----5----6----7----8----9----10----11\r\n";
     WriteFile(FileTextOf(recordText));
-    LoadRecords();
+    records->LoadRecords();
     ASSERT_TRUE(Written(save()));
     EXPECT_EQ(DecodeRecordText(runtime::ReadWholeFile(RecordFilePath()), TagKeyText), recordText);
 }
@@ -308,7 +309,7 @@ TEST_F(RecordFile, ASaveThatFailsSaysWhyAndLeavesTheOldFileWhole) {
         fill({Account(7), Account(8)});
         c.arrange();
         const SaveResult result =
-            ui.run([&] { return SaveListToFile(*list, c.path, kFieldColumns, "----", *c.api); });
+            ui.run([&] { return records->SaveListToFile(c.path, "----", *c.api); });
         if (held != INVALID_HANDLE_VALUE) CloseHandle(std::exchange(held, INVALID_HANDLE_VALUE));
         SetFileAttributesA(RecordFilePath().c_str(), FILE_ATTRIBUTE_NORMAL);
         EXPECT_EQ(result.outcome, SaveResult::NotWritten) << c.what;
@@ -340,7 +341,7 @@ TEST_F(RecordFile, AFileInUseAtLoadIsTriedAgainBeforeTheLoadGivesUp) {
     FileFaults::readsInUse = 1000000;  // held for good: the load gives up after a while
     EXPECT_EQ(Load(), LoadFinding::InUse);
     EXPECT_TRUE(rows().empty());
-    EXPECT_TRUE(RecordFileUnread(RecordFilePath()));
+    EXPECT_TRUE(records->RecordFileUnread(RecordFilePath()));
 }
 
 // A file that exists but cannot be read is never replaced before it has been kept.
@@ -409,12 +410,12 @@ Rows ManyAccounts(int count, int offset = 0) {
 
 TEST_F(RecordFile, ANewerLoadSupersedesARunningOne) {
     WriteFile(FileTextOf(JoinRecordText(ManyAccounts(20000), "----")));
-    runtime::StartThread(LoadRecordsThread);
+    runtime::StartThread(recordfile::RecordFile::LoadRecordsThread, records.get());
     for (int i = 0; i < 1000 && ui.run([&] { return list->GetRowCount(); }) == 0; ++i) Sleep(1);
 
     const Rows newer = ManyAccounts(3, 500000);
     WriteFile(FileTextOf(JoinRecordText(newer, "----")));
-    runtime::StartThread(LoadRecordsThread);
+    runtime::StartThread(recordfile::RecordFile::LoadRecordsThread, records.get());
     WaitForLoads();
     EXPECT_EQ(rows(2, 10), newer);
 }
@@ -423,8 +424,8 @@ TEST_F(RecordFile, ASaveDuringALoadWaitsForTheWholeList) {
     const Rows accounts = ManyAccounts(5000);
     const std::string fileText = FileTextOf(JoinRecordText(accounts, "----"));
     WriteFile(fileText);
-    runtime::StartThread(LoadRecordsThread);
-    for (int i = 0; i < 1000 && !LoadRunning(); ++i) Sleep(1);
+    runtime::StartThread(recordfile::RecordFile::LoadRecordsThread, records.get());
+    for (int i = 0; i < 1000 && !records->LoadRunning(); ++i) Sleep(1);
     ASSERT_TRUE(Written(save()));
     EXPECT_EQ(runtime::ReadWholeFile(RecordFilePath()), fileText);
 }
@@ -442,9 +443,9 @@ TEST_F(RecordFile, ASaveStartedDuringAnotherSaveWinsWithItsNewerSnapshot) {
                 int r = list->AppendRow(false);
                 for (size_t f = 0; f < account.size(); ++f) list->SetCellText(r, static_cast<int>(f) + 2, account[f]);
             }
-            SaveListToFile(*list, RecordFilePath(), kFieldColumns, "----");
+            records->SaveListToFile(RecordFilePath(), "----");
         });
-        SaveListToFile(*list, RecordFilePath(), kFieldColumns, "----");
+        records->SaveListToFile(RecordFilePath(), "----");
     });
     ASSERT_TRUE(innerRan);
     EXPECT_EQ(DecodeRecordText(runtime::ReadWholeFile(RecordFilePath()), TagKeyText), JoinRecordText(newer, "----"));
@@ -459,14 +460,14 @@ TEST_F(RecordFile, ASaveAskedForDuringAnotherSavesWriteFinishesAndWins) {
     SaveResult first, second;
     FileFaults::HoldNextWrite();
     ui.post([&] {
-        first = SaveListToFile(*list, RecordFilePath(), kFieldColumns, "----");
+        first = records->SaveListToFile(RecordFilePath(), "----");
         firstDone.set_value();
     });
     ASSERT_EQ(WaitForSingleObject(FileFaults::writeHeld, 10000), WAIT_OBJECT_0);
     ui.post([&] {
         secondStarted.set_value();
         fill(newer);
-        second = SaveListToFile(*list, RecordFilePath(), kFieldColumns, "----");
+        second = records->SaveListToFile(RecordFilePath(), "----");
         secondDone.set_value();
     });
     const auto finished = [](std::promise<void>& done) {
@@ -493,7 +494,7 @@ TEST_F(RecordFile, AnEditDuringTheReadingOfABigListNeverGivesAMix) {
             list->SetCellText(1, 3, "edited");
             list->SetCellText(25000, 3, "edited");
         });
-        return SaveListToFile(*list, RecordFilePath(), kFieldColumns, "----");
+        return records->SaveListToFile(RecordFilePath(), "----");
     });
     ASSERT_TRUE(Written(result));
     const std::string onDisk = RecordTextOnDisk();

@@ -14,18 +14,19 @@ namespace {
 // so that nobody who waits for the work can look in between and find none.
 struct ThreadStart {
     ThreadRoutine routine;
+    void* parameter;
     BackgroundWork work{WorkKind::Load};
 };
 
 DWORD WINAPI RunThread(void* parameter) {
     std::unique_ptr<ThreadStart> start(static_cast<ThreadStart*>(parameter));
-    return start->routine(nullptr);
+    return start->routine(start->parameter);
 }
 
 }  // namespace
 
-bool StartThread(ThreadRoutine routine) {
-    auto* start = new ThreadStart{routine};
+bool StartThread(ThreadRoutine routine, void* parameter) {
+    auto* start = new ThreadStart{routine, parameter};
     HANDLE thread = CreateThread(nullptr, 0, RunThread, start, 0, nullptr);
     if (!thread) {
         delete start;

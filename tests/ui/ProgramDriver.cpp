@@ -11,7 +11,7 @@
 #include "platform/runtime/Files.h"
 #include "platform/skinkit/WindowLoading.h"
 #include "recordfile/RecordCodec.h"
-#include "recordfile/RecordLoader.h"
+#include "recordfile/RecordFile.h"
 #include "recordfile/RecordText.h"
 #include "resources/WindowDefinitions.h"
 
@@ -32,12 +32,13 @@ void WriteRecordFile(const std::optional<std::string>& fileText) {
 
 ProgramWindow::ProgramWindow(const std::optional<std::string>& fileText) : ui_(SharedUiThread()) {
     WriteRecordFile(fileText);
-    window_ = ui_.run([] {
+    window_ = ui_.run([&] {
         auto* window = new skinkit::SkinWindow(resources::MainWindowDefinition());
         // As the program's first window: closing a tip then posts no quit message, which
         // would stop the program's own event loops from handling input.
         skinkit::CountWindow(*window);
-        mainwindow::OnMainWindowCreated(*window);
+        program_ = std::make_unique<mainwindow::MainWindow>();
+        program_->OnMainWindowCreated(*window);
         window->show();
         return window;
     });
@@ -48,9 +49,11 @@ ProgramWindow::ProgramWindow(const std::optional<std::string>& fileText) : ui_(S
 
 ProgramWindow::~ProgramWindow() {
     waitForLoads();
-    recordfile::SetRecordList(nullptr);
     while (ui_.windowExists("TipWindow")) answerTip("确定大");
-    ui_.run([&] { delete window_; });
+    ui_.run([&] {
+        delete window_;
+        program_.reset();
+    });
     ui_.waitIdle();
 }
 

@@ -2,6 +2,7 @@
 // Runs the program's main window inside a test, on the shared UI thread, with a Data.TXT
 // of the test's choosing beside the test program, and answers its tips and menus as a user.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +27,8 @@ public:
 
     UiThread& ui() { return ui_; }
     skinkit::SkinWindow& window() { return *window_; }
-    mainwindow::MainWindowElements& elements() { return mainwindow::Main(); }
+    mainwindow::MainWindow& program() { return *program_; }
+    mainwindow::MainWindowElements& elements() { return program_->elements(); }
     skinkit::Element& element(const char* name) { return *window_->find(name); }
     skinkit::SuperListBox& list() { return elements().recordList; }
 
@@ -57,6 +59,7 @@ private:
 
     UiThread& ui_;
     skinkit::SkinWindow* window_ = nullptr;
+    std::unique_ptr<mainwindow::MainWindow> program_;
 };
 
 }  // namespace uitest
