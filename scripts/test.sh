@@ -4,6 +4,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+scripts/check-layers.sh  # a lower layer that includes a higher one fails the build
 jobs="$(nproc)"
 cmake --preset ship >/dev/null && cmake --build --preset ship -j "$jobs"
 cmake --preset test >/dev/null && cmake --build --preset test -j "$jobs"
