@@ -83,6 +83,10 @@ struct Canvas {
     int width = 0;
     int height = 0;
     Rect clip;
+    // A memory DC over the same pixels, for GDI text (far faster than GDI+'s where a frame
+    // shows a hundred texts): clip what is drawn to `clip`, call GdiFlush() before touching
+    // the pixels again, and makeOpaque() where GDI drew. Null when there is none.
+    HDC dc = nullptr;
 
     // One colour over the rectangle; an opaque colour replaces what lies under it.
     void fillRect(const Rect& r, Colour c);
@@ -94,6 +98,8 @@ struct Canvas {
     // `opaqueSpans` when given (a window's skin is opaque but for its edges).
     void drawPixels(const std::uint32_t* source, int sourceWidth, int sourceHeight, bool opaque, const Rect& box,
                     const OpaqueSpan* opaqueSpans = nullptr);
+    // GDI writes colours with an alpha byte of 0: the rectangle's pixels are made opaque.
+    void makeOpaque(const Rect& r);
 };
 
 // The canvas of the window that `element` is being painted on, clipped as the window clips
