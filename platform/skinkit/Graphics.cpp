@@ -284,7 +284,7 @@ Canvas CanvasFor(Gdiplus::Graphics& g, const Element& element) {
     canvas.width = window.width();
     canvas.height = window.height();
     canvas.dc = window.bufferDc();
-    canvas.clip = {0, 0, canvas.width, canvas.height};
+    canvas.clip = window.paintingArea();
     for (const Element* e = &element; e; e = e->parent()) canvas.clip = canvas.clip.intersect(e->windowRect());
     return canvas;
 }

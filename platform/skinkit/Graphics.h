@@ -103,10 +103,10 @@ struct Canvas {
 };
 
 // The canvas of the window that `element` is being painted on, clipped as the window clips
-// the element's painting: to its place inside each of its ancestors. (Asking `g` for its
-// clip costs more under Wine than drawing a picture.) GDI+ is flushed first, so that what
-// goes onto the canvas lands over what GDI+ drew before it: the drawing order stays back
-// to front when the two are mixed.
+// the element's painting: to the area being painted and to the element's place inside each
+// of its ancestors. (Asking `g` for its clip costs more under Wine than drawing a picture.)
+// GDI+ is flushed first, so that what goes onto the canvas lands over what GDI+ drew before
+// it: the drawing order stays back to front when the two are mixed.
 Canvas CanvasFor(Gdiplus::Graphics& g, const Element& element);
 
 // Draws a frame of a picture into `box`: stretched, or scaled to fit with its proportions kept.
