@@ -186,6 +186,22 @@ int main() {
         std::printf("area presented by a scroll step's repaint at the %s: %dx%d (the list: %dx%d)\n", place.name,
                     presented.width, presented.height, list.width(), list.height());
     }
+    {
+        // The mouse going from one row to the next and back, as the system reports it.
+        Rect rows = list.CellRect(list.FirstVisibleRow() + 2, 3);
+        Point first{rows.left + rows.width / 2, rows.top + rows.height / 2};
+        Point next{first.x, first.y + list.RowHeight()};
+        Timing hover;
+        Rect presented;
+        for (int step = 0; step < kSteps; ++step) {
+            Point p = step % 2 ? first : next;
+            SendMessageW(window.handle(), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+            hover.add(window.paintNow());
+            presented = window.presentedArea();
+        }
+        std::printf("repaint for the mouse going to the next row, average: %.2f ms, max: %.2f ms, presented: %dx%d\n",
+                    hover.averageMs, hover.maxMs, presented.width, presented.height);
+    }
     list.SelectRow(kRows, true);
     std::printf("last row visible at the bottom: %s\n", list.FirstVisibleRow() + 12 >= kRows ? "yes" : "no");
     return 0;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/skinkit/SkinWindow.h"
+#include "platform/skinkit/SuperListBox.h"
 #include "platform/skinkit/TabControl.h"
 #include "resources/PictureNames.h"
 #include "resources/WindowDefinitions.h"
@@ -568,6 +569,43 @@ TEST(Painting, APaintRedrawsAndPresentsOnlyWhatChanged) {
         window.window().root().invalidate();
         std::vector<std::uint32_t> whole = window.paint();
         EXPECT_EQ(Differences(window, changed, whole, {0, 0, 320, 200}), 0) << "pixels left stale";
+    }
+}
+
+TEST(Painting, TheListRepaintsOnlyWhatTheMouseChanges) {
+    // Rows of 20 pixels from the list's 30-pixel header down, 226 wide beside the 14-pixel
+    // scroll bar (twelve rows do not fit); the list stands at 10,10. Row 2 spans window rows
+    // 60 to 80, row 4 100 to 120; the bar's track 236,40 14x150, its thumb at its top.
+    struct Case {
+        const char* what;
+        Point from, to;
+        Rect presented;
+    } cases[] = {
+        {"from one row to another", {60, 70}, {60, 110}, {10, 60, 226, 60}},
+        {"along a row onto its button cell", {60, 70}, {210, 70}, {10, 60, 226, 20}},
+        {"from the header onto a row", {60, 25}, {60, 70}, {10, 60, 226, 20}},
+        {"from a row onto the scroll bar's thumb", {60, 70}, {243, 60}, {10, 40, 240, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Painted window(260, 200, {PictureItem("ground", resources::kPageBackground, {0, 0, 260, 200}),
+                                  Item("list", ElementKind::SuperListBox, {10, 10, 240, 180})});
+        auto& list = static_cast<SuperListBox&>(window.element("list"));
+        list.InsertColumn(1, 100, "A", 0, true);
+        list.InsertColumn(2, 80, "B", 0, true);
+        list.InsertColumn(3, 60, "C", static_cast<int>(CellStyle::Button), true);
+        std::vector<std::vector<std::string>> rows;
+        for (int i = 1; i <= 12; ++i) rows.push_back({"行" + std::to_string(i), "b", "打开"});
+        list.AppendRows(rows);
+        MouseAt(window.window(), c.from.x, c.from.y);
+        window.paint();
+        MouseAt(window.window(), c.to.x, c.to.y);
+        std::vector<std::uint32_t> changed = window.paint();
+        EXPECT_EQ(window.window().presentedArea(), c.presented);
+
+        window.window().root().invalidate();
+        std::vector<std::uint32_t> whole = window.paint();
+        EXPECT_EQ(Differences(window, changed, whole, {0, 0, 260, 200}), 0) << "pixels left stale";
     }
 }
 

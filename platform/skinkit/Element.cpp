@@ -76,6 +76,11 @@ void Element::setText(const std::string& text) {
 
 void Element::invalidate() const { window_.requestPaint(*this); }
 
+void Element::invalidate(const Rect& part) const {
+    Rect mine = windowRect();
+    window_.requestPaint(part.offset(mine.left, mine.top).intersect(shownArea()));
+}
+
 bool Element::hovered() const { return window_.hoveredElement() == this; }
 bool Element::pressed() const { return window_.pressedElement() == this; }
 

@@ -67,6 +67,9 @@ public:
     // Asks for a repaint of the element's shown area, as it stands when the window paints.
     // Safe from any thread.
     void invalidate() const;
+    // Asks for a repaint of a part of the element, in its own coordinates, where it shows now.
+    // UI thread only, as the geometry.
+    void invalidate(const Rect& part) const;
 
     // --- What the window calls. Points are in the element's own coordinates. ---
     virtual void paint(Gdiplus::Graphics& g, const Rect& where) {

@@ -207,6 +207,15 @@ SuperListBox::Hit SuperListBox::hitAt(Point p) const {
     return hit;
 }
 
+Rect SuperListBox::rowRectLocal(int row) const {
+    SuperListBoxModel::Layout layout = model_.layout();
+    if (row < 1 || row > layout.laidOutRows) return {};
+    long long top = kHeaderHeight + static_cast<long long>(row - 1) * layout.rowHeight - layout.scrollTop;
+    if (top < -layout.rowHeight || top > height()) return {};
+    Rect rows = rowsArea(layout);
+    return Rect{rows.left, static_cast<int>(top), rows.width, layout.rowHeight}.intersect(rows);
+}
+
 Rect SuperListBox::cellRectLocal(int row, int column) const {
     SuperListBoxModel::Layout layout = model_.layout();
     std::vector<ListColumn> columns = model_.columns();
@@ -252,15 +261,23 @@ void SuperListBox::mouseMove(Point p) {
     int column = hit.area == Area::Row ? hit.column : 0;
     bool thumb = hit.area == Area::Thumb;
     if (row != hoverRow_ || column != hoverColumn_ || thumb != hoverThumb_) {
+        invalidateHover();
         hoverRow_ = row;
         hoverColumn_ = column;
         hoverThumb_ = thumb;
-        invalidate();
+        invalidateHover();
     }
 }
 
+// The hovered row (its band and its button cell) and the thumb are all that the mouse's
+// place changes.
+void SuperListBox::invalidateHover() const {
+    if (hoverRow_) invalidate(rowRectLocal(model_.rowOf(hoverRow_)));
+    if (hoverThumb_) invalidate(scrollBarFor(model_.layout()).track);
+}
+
 void SuperListBox::mouseLeave() {
-    if (hoverRow_ || hoverThumb_) invalidate();
+    invalidateHover();
     hoverRow_ = 0;
     hoverColumn_ = 0;
     hoverThumb_ = false;

@@ -124,10 +124,12 @@ private:
     ScrollBar scrollBarFor(const SuperListBoxModel::Layout& layout) const;
     Rect rowsArea(const SuperListBoxModel::Layout& layout) const;  // local coordinates
     int columnAt(int x, const std::vector<ListColumn>& columns) const;
+    Rect rowRectLocal(int row) const;               // clipped to the rows area
     Rect cellRectLocal(int row, int column) const;  // clipped to the rows area
     void syncViewHeight();
     bool buttonLooksPressed(RowId id, int column) const;
 
+    void invalidateHover() const;
     void scrollBy(int pixels);
     void pageTowardsMouse();
 
