@@ -105,12 +105,16 @@ long long PaintListOnly(SkinWindow& window, SuperListBox& list) {
 }
 
 // After each of kSteps scroll steps of three rows (a wheel notch) from `firstRow`: the
-// whole window's repaint, and the list's part of it.
-std::pair<Timing, Timing> PaintWhileScrolling(SkinWindow& window, SuperListBox& list, int firstRow) {
+// window's repaint, and the list's part of it. `presented` is the largest area a repaint
+// presented.
+std::pair<Timing, Timing> PaintWhileScrolling(SkinWindow& window, SuperListBox& list, int firstRow, Rect& presented) {
     Timing whole, own;
+    presented = {};
     for (int step = 0; step < kSteps; ++step) {
         list.ScrollToRow(firstRow + step * 3);
         whole.add(window.paintNow());
+        Rect area = window.presentedArea();
+        if (area.width * area.height > presented.width * presented.height) presented = area;
         own.add(PaintListOnly(window, list));
     }
     return {whole, own};
@@ -166,17 +170,37 @@ int main() {
         int firstRow;
     } places[] = {{"top", 1}, {"middle", kRows / 2}, {"bottom", kRows - kSteps * 3}};
     for (const Place& place : places) {
-        auto [whole, own] = PaintWhileScrolling(window, list, place.firstRow);
+        Rect presented;
+        auto [whole, own] = PaintWhileScrolling(window, list, place.firstRow, presented);
         std::printf("repaint at the %s, average over %d scroll steps: %.2f ms\n", place.name, kSteps, whole.averageMs);
         std::printf("repaint at the %s, max over %d scroll steps: %.2f ms\n", place.name, kSteps, whole.maxMs);
         std::printf("list's own drawing at the %s, average: %.2f ms (target: at most 2 ms)\n", place.name,
                     own.averageMs);
         std::printf("list's own drawing at the %s, max: %.2f ms\n", place.name, own.maxMs);
-        // Every one of these frames shows a change (the list moved by three rows), so each
-        // is presented; what the repaint costs beyond the list's drawing is clearing the
-        // frame, the other elements, finding the changed pixels and Wine's present.
-        std::printf("rest of the repaint at the %s (clearing, finding the change, Wine's present), average: %.2f ms\n",
+        // Every one of these frames shows a change (the list moved by three rows): the list's
+        // area is redrawn and presented; what the repaint costs beyond the list's drawing is
+        // clearing that area, the elements under the list and Wine's present.
+        std::printf("rest of the repaint at the %s (clearing, what lies under the list, Wine's present), average: "
+                    "%.2f ms\n",
                     place.name, whole.averageMs - own.averageMs);
+        std::printf("area presented by a scroll step's repaint at the %s: %dx%d (the list: %dx%d)\n", place.name,
+                    presented.width, presented.height, list.width(), list.height());
+    }
+    {
+        // The mouse going from one row to the next and back, as the system reports it.
+        Rect rows = list.CellRect(list.FirstVisibleRow() + 2, 3);
+        Point first{rows.left + rows.width / 2, rows.top + rows.height / 2};
+        Point next{first.x, first.y + list.RowHeight()};
+        Timing hover;
+        Rect presented;
+        for (int step = 0; step < kSteps; ++step) {
+            Point p = step % 2 ? first : next;
+            SendMessageW(window.handle(), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+            hover.add(window.paintNow());
+            presented = window.presentedArea();
+        }
+        std::printf("repaint for the mouse going to the next row, average: %.2f ms, max: %.2f ms, presented: %dx%d\n",
+                    hover.averageMs, hover.maxMs, presented.width, presented.height);
     }
     list.SelectRow(kRows, true);
     std::printf("last row visible at the bottom: %s\n", list.FirstVisibleRow() + 12 >= kRows ? "yes" : "no");

@@ -9,15 +9,24 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/skinkit/SkinWindow.h"
+#include "platform/skinkit/SuperListBox.h"
 #include "platform/skinkit/TabControl.h"
 #include "resources/PictureNames.h"
 #include "resources/WindowDefinitions.h"
 
 using namespace skinkit;
+
+namespace skinkit {
+void PrintTo(const Rect& r, std::ostream* out) {
+    *out << r.left << "," << r.top << " " << r.width << "x" << r.height;
+}
+}  // namespace skinkit
 
 namespace {
 
@@ -64,7 +73,8 @@ public:
         window_ = std::make_unique<SkinWindow>(w);
     }
 
-    // Paints the whole window and returns its frame: premultiplied 0xAARRGGBB, row by row.
+    // Paints what changed since the last paint and returns the whole frame: premultiplied
+    // 0xAARRGGBB, row by row.
     std::vector<std::uint32_t> paint() {
         window_->paintNow();
         const auto* pixels = static_cast<const std::uint32_t*>(window_->bufferPixels());
@@ -74,6 +84,7 @@ public:
         return frame[static_cast<size_t>(y) * window_->width() + x];
     }
     Element& element(const char* name) { return *window_->find(name); }
+    SkinWindow& window() { return *window_; }
     int width() const { return window_->width(); }
     int height() const { return window_->height(); }
 
@@ -408,7 +419,7 @@ TEST(Painting, AboutTextLeavesItsEmptyLinesToTheAuthorAndWebSiteLines) {
 }
 
 TEST(Painting, TheScreenShowsEveryChangeOfTheFrame) {
-    // A paint presents only the pixels that changed since the last one; whatever changes,
+    // A paint presents only the area asked for since the last one; whatever changes,
     // where it is, the whole frame must be on the screen afterwards. The window is opaque,
     // so the screen shows its pixels as they are.
     WindowDefinition definition;
@@ -465,4 +476,157 @@ TEST(Painting, TheScreenShowsEveryChangeOfTheFrame) {
         for (size_t i = 0; i < size; ++i) stale += shown[i] != expected[i];
         EXPECT_EQ(stale, 0) << "pixels the screen does not show as painted";
     }
+}
+
+// --- Painting only what changed ---
+
+namespace {
+
+ElementDefinition ButtonItem(const char* name, Rect r, const char* text, const char* parent = "") {
+    ElementDefinition d = TextItem(name, ElementKind::Button, r, text);
+    d.parent = parent;
+    d.skin.normal = resources::kEntryButtonNormal;
+    d.skin.hot = resources::kEntryButtonHot;
+    return d;
+}
+
+// Buttons in the open, one standing partly outside its parent, a hidden label, a tab control
+// with a page of its own, and an edit box, over a ground.
+std::vector<ElementDefinition> ChangingElements() {
+    ElementDefinition hidden = TextItem("hidden", ElementKind::Label, {20, 150, 100, 30}, "隐藏");
+    hidden.visible = false;
+    ElementDefinition tabs = Item("tabs", ElementKind::TabControl, {20, 70, 120, 60});
+    tabs.pageCount = 2;
+    tabs.currentPage = 1;
+    ElementDefinition secondPage = TextItem("secondPage", ElementKind::Label, {10, 10, 80, 30}, "第二页");
+    secondPage.parent = "tabs";
+    secondPage.page = 2;
+    return {PictureItem("ground", resources::kPageBackground, {0, 0, 320, 200}),
+            ButtonItem("a", {20, 20, 112, 36}, "甲"),
+            ButtonItem("b", {170, 140, 112, 36}, "乙"),
+            PictureItem("panel", resources::kSidePanel, {150, 10, 100, 60}),
+            ButtonItem("c", {50, 20, 112, 36}, "丙", "panel"),  // shows at 200,30 as 50x36
+            hidden,
+            tabs,
+            secondPage,
+            TextItem("box", ElementKind::EditBox, {170, 80, 120, 30}, "编辑")};
+}
+
+// The mouse moving over the window to (x, y), as the system reports it.
+void MouseAt(SkinWindow& window, int x, int y) {
+    SendMessageW(window.handle(), WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+}
+
+}  // namespace
+
+TEST(Painting, APaintRedrawsAndPresentsOnlyWhatChanged) {
+    // Each change is made after a paint; the next paint must present exactly the places of
+    // what changed (where they show, before and after), and leave the frame as a repaint of
+    // the whole window would draw it.
+    struct Case {
+        const char* what;
+        std::function<void(Painted&)> before;
+        std::function<void(Painted&)> change;
+        Rect presented;
+    } cases[] = {
+        {"a button's text", nullptr, [](Painted& w) { w.element("a").setText("丁"); }, {20, 20, 112, 36}},
+        {"a button standing partly outside its parent", nullptr, [](Painted& w) { w.element("c").setText("戊"); },
+         {200, 30, 50, 36}},
+        {"a hidden label's text", nullptr, [](Painted& w) { w.element("hidden").setText("变了"); }, {}},
+        {"two buttons' texts", nullptr,
+         [](Painted& w) {
+             w.element("a").setText("丁");
+             w.element("b").setText("戊");
+         },
+         {20, 20, 262, 156}},
+        {"the mouse coming over a button", [](Painted& w) { MouseAt(w.window(), 300, 5); },
+         [](Painted& w) { MouseAt(w.window(), 76, 38); }, {20, 20, 112, 36}},
+        {"the mouse going from one button to another", [](Painted& w) { MouseAt(w.window(), 76, 38); },
+         [](Painted& w) { MouseAt(w.window(), 226, 158); }, {20, 20, 262, 156}},
+        {"the left button held on a button", [](Painted& w) { MouseAt(w.window(), 76, 38); },
+         [](Painted& w) { SendMessageW(w.window().handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(76, 38)); },
+         {20, 20, 112, 36}},
+        {"a button moved", nullptr, [](Painted& w) { w.element("a").setLeft(40); }, {20, 20, 132, 36}},
+        {"a button hidden", nullptr, [](Painted& w) { w.element("b").setVisible(false); }, {170, 140, 112, 36}},
+        {"a button put into another parent", nullptr,
+         [](Painted& w) { ReparentElement(&w.element("c"), &w.element("tabs"), 0, 0); }, {20, 30, 230, 76}},
+        {"a tab control's page", nullptr,
+         [](Painted& w) { static_cast<TabControl&>(w.element("tabs")).setCurrentPage(2); }, {20, 70, 120, 60}},
+        {"an edit box's caret blinking", [](Painted& w) { w.window().setFocus(&w.element("box")); },
+         [](Painted& w) { w.element("box").timer(); }, {170, 80, 120, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Painted window(320, 200, ChangingElements());
+        window.paint();
+        ASSERT_EQ(window.window().presentedArea(), (Rect{0, 0, 320, 200})) << "the first paint presents the window";
+        if (c.before) c.before(window);
+        window.paint();
+        c.change(window);
+        std::vector<std::uint32_t> changed = window.paint();
+        EXPECT_EQ(window.window().presentedArea(), c.presented);
+
+        window.window().root().invalidate();
+        std::vector<std::uint32_t> whole = window.paint();
+        EXPECT_EQ(Differences(window, changed, whole, {0, 0, 320, 200}), 0) << "pixels left stale";
+    }
+}
+
+TEST(Painting, TheListRepaintsOnlyWhatTheMouseChanges) {
+    // Rows of 20 pixels from the list's 30-pixel header down, 226 wide beside the 14-pixel
+    // scroll bar (twelve rows do not fit); the list stands at 10,10. Row 2 spans window rows
+    // 60 to 80, row 4 100 to 120; the bar's track 236,40 14x150, its thumb at its top.
+    struct Case {
+        const char* what;
+        Point from, to;
+        Rect presented;
+    } cases[] = {
+        {"from one row to another", {60, 70}, {60, 110}, {10, 60, 226, 60}},
+        {"along a row onto its button cell", {60, 70}, {210, 70}, {10, 60, 226, 20}},
+        {"from the header onto a row", {60, 25}, {60, 70}, {10, 60, 226, 20}},
+        {"from a row onto the scroll bar's thumb", {60, 70}, {243, 60}, {10, 40, 240, 150}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Painted window(260, 200, {PictureItem("ground", resources::kPageBackground, {0, 0, 260, 200}),
+                                  Item("list", ElementKind::SuperListBox, {10, 10, 240, 180})});
+        auto& list = static_cast<SuperListBox&>(window.element("list"));
+        list.InsertColumn(1, 100, "A", 0, true);
+        list.InsertColumn(2, 80, "B", 0, true);
+        list.InsertColumn(3, 60, "C", static_cast<int>(CellStyle::Button), true);
+        std::vector<std::vector<std::string>> rows;
+        for (int i = 1; i <= 12; ++i) rows.push_back({"行" + std::to_string(i), "b", "打开"});
+        list.AppendRows(rows);
+        MouseAt(window.window(), c.from.x, c.from.y);
+        window.paint();
+        MouseAt(window.window(), c.to.x, c.to.y);
+        std::vector<std::uint32_t> changed = window.paint();
+        EXPECT_EQ(window.window().presentedArea(), c.presented);
+
+        window.window().root().invalidate();
+        std::vector<std::uint32_t> whole = window.paint();
+        EXPECT_EQ(Differences(window, changed, whole, {0, 0, 260, 200}), 0) << "pixels left stale";
+    }
+}
+
+TEST(Painting, RequestsFromOtherThreadsMakeOnePaintOnTheWindowsThread) {
+    Painted window(320, 200, ChangingElements());
+    window.paint();
+    int paints = window.window().paintCount();
+    auto ask = [&] {
+        for (int i = 0; i < 1000; ++i) {
+            window.element("a").invalidate();
+            window.element("b").invalidate();
+        }
+    };
+    std::thread first(ask), second(ask);
+    first.join();
+    second.join();
+    EXPECT_EQ(window.window().paintCount(), paints) << "a paint happened off the window's thread";
+
+    // The requests posted their paint before they returned; it is in the queue now.
+    MSG msg;
+    while (PeekMessageW(&msg, window.window().handle(), 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    EXPECT_EQ(window.window().paintCount(), paints + 1);
+    EXPECT_EQ(window.window().presentedArea(), (Rect{20, 20, 262, 156}));
 }

@@ -10,10 +10,7 @@ class Button : public Element {
 public:
     Button(SkinWindow& window, const ElementDefinition& definition);
     void paint(Gdiplus::Graphics& g, const Rect& where) override;
-    void mouseEnter() override { invalidate(); }
-    void mouseLeave() override { invalidate(); }
-    void leftPress(Point) override { invalidate(); }
-    void leftRelease(Point, bool) override { invalidate(); }
+    bool showsMouseState() const override { return true; }
 
     bool highlighted() const;
 

@@ -17,21 +17,24 @@ Element::Element(SkinWindow& window, const ElementDefinition& definition)
       bounds_{definition.left, definition.top, definition.width, definition.height},
       visible_(definition.visible) {}
 
-void Element::setLeft(int left) {
-    bounds_.left = left;
+template <class Change>
+void Element::changePlace(Change&& change) {
+    window_.requestPaint(shownArea());
+    change();
     invalidate();
+}
+
+void Element::setLeft(int left) {
+    if (left != bounds_.left) changePlace([&] { bounds_.left = left; });
 }
 void Element::setTop(int top) {
-    bounds_.top = top;
-    invalidate();
+    if (top != bounds_.top) changePlace([&] { bounds_.top = top; });
 }
 void Element::setWidth(int width) {
-    bounds_.width = width;
-    invalidate();
+    if (width != bounds_.width) changePlace([&] { bounds_.width = width; });
 }
 void Element::setHeight(int height) {
-    bounds_.height = height;
-    invalidate();
+    if (height != bounds_.height) changePlace([&] { bounds_.height = height; });
 }
 
 Rect Element::windowRect() const {
@@ -47,9 +50,8 @@ Point Element::toLocal(Point inWindow) const {
 
 void Element::setVisible(bool visible) {
     if (visible_ == visible) return;
-    visible_ = visible;
+    changePlace([&] { visible_ = visible; });
     window_.shownElementsChanged();
-    invalidate();
 }
 
 bool Element::isShown() const {
@@ -60,12 +62,24 @@ bool Element::isShown() const {
     return true;
 }
 
+Rect Element::shownArea() const {
+    if (!isShown()) return {};
+    Rect area = windowRect();
+    for (const Element* p = parent_; p; p = p->parent_) area = area.intersect(p->windowRect());
+    return area;
+}
+
 void Element::setText(const std::string& text) {
     text_ = text;
     invalidate();
 }
 
-void Element::invalidate() const { window_.requestPaint(); }
+void Element::invalidate() const { window_.requestPaint(*this); }
+
+void Element::invalidate(const Rect& part) const {
+    Rect mine = windowRect();
+    window_.requestPaint(part.offset(mine.left, mine.top).intersect(shownArea()));
+}
 
 bool Element::hovered() const { return window_.hoveredElement() == this; }
 bool Element::pressed() const { return window_.pressedElement() == this; }
@@ -78,14 +92,15 @@ int ReparentElement(Element* child, Element* newParent, int x, int y) {
     for (Element* p = newParent; p; p = p->parent_)
         if (p == child) return 0;
 
-    auto& siblings = child->parent_->children_;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), child), siblings.end());
-    child->parent_ = newParent;
-    child->page_ = 0;
-    newParent->children_.push_back(child);
-    child->bounds_.left = x;
-    child->bounds_.top = y;
-    child->invalidate();
+    child->changePlace([&] {
+        auto& siblings = child->parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), child), siblings.end());
+        child->parent_ = newParent;
+        child->page_ = 0;
+        newParent->children_.push_back(child);
+        child->bounds_.left = x;
+        child->bounds_.top = y;
+    });
     return 1;
 }
 

@@ -31,7 +31,8 @@ public:
     const std::vector<Element*>& children() const { return children_; }
     int page() const { return page_; }
 
-    // Geometry, in the parent's coordinates.
+    // Geometry, in the parent's coordinates. Changing it (UI thread only) repaints the place
+    // the element showed and the place it shows.
     int left() const { return bounds_.left; }
     int top() const { return bounds_.top; }
     int width() const { return bounds_.width; }
@@ -45,9 +46,12 @@ public:
     Point toLocal(Point inWindow) const;
 
     bool visible() const { return visible_; }
-    void setVisible(bool visible);
+    void setVisible(bool visible);  // UI thread only, as the geometry
     // Visible, on the current page of a tab control parent, and every ancestor shown.
     bool isShown() const;
+    // Where the element shows in the window: its window rectangle clipped to its ancestors'
+    // (nothing of it is drawn outside them); empty when it is not shown.
+    Rect shownArea() const;
 
     const std::string& text() const { return text_; }
     virtual void setText(const std::string& text);
@@ -60,8 +64,12 @@ public:
     std::function<void(Point)> onPress;
     std::function<void(Point, Element* pressed)> onReleaseOver;
 
-    // Asks for a repaint of the window. Safe from any thread.
+    // Asks for a repaint of the element's shown area, as it stands when the window paints.
+    // Safe from any thread.
     void invalidate() const;
+    // Asks for a repaint of a part of the element, in its own coordinates, where it shows now.
+    // UI thread only, as the geometry.
+    void invalidate(const Rect& part) const;
 
     // --- What the window calls. Points are in the element's own coordinates. ---
     virtual void paint(Gdiplus::Graphics& g, const Rect& where) {
@@ -94,6 +102,9 @@ public:
         return false;
     }
     virtual bool claimsEscape() const { return false; }
+    // Looks different while the mouse is over it or holds it: the window repaints it when
+    // that changes.
+    virtual bool showsMouseState() const { return false; }
     virtual HCURSOR cursor() const { return nullptr; }  // null: the window's cursor
     // A timer that the element started through its window has fired.
     virtual void timer() {}
@@ -113,6 +124,11 @@ protected:
 private:
     friend class SkinWindow;
     friend int ReparentElement(Element* child, Element* newParent, int x, int y);
+
+    // Runs `change`, which moves, shows or hides the element, and repaints where it showed
+    // before and where it shows after.
+    template <class Change>
+    void changePlace(Change&& change);
 
     SkinWindow& window_;
     std::string name_;

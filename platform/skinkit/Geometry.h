@@ -25,6 +25,16 @@ struct Rect {
         int b = bottom() < o.bottom() ? bottom() : o.bottom();
         return {l, t, r > l ? r - l : 0, b > t ? b - t : 0};
     }
+    // The smallest rectangle holding both; an empty one adds nothing.
+    Rect united(const Rect& o) const {
+        if (o.empty()) return *this;
+        if (empty()) return o;
+        int l = left < o.left ? left : o.left;
+        int t = top < o.top ? top : o.top;
+        int r = right() > o.right() ? right() : o.right();
+        int b = bottom() > o.bottom() ? bottom() : o.bottom();
+        return {l, t, r - l, b - t};
+    }
     bool operator==(const Rect&) const = default;
 };
 

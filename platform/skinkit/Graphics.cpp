@@ -267,6 +267,15 @@ void Canvas::drawPixels(const std::uint32_t* source, int sourceWidth, int source
     }
 }
 
+void Canvas::makeOpaque(const Rect& r) {
+    Rect area = r.intersect(clip).intersect({0, 0, width, height});
+    if (!pixels || area.empty()) return;
+    for (int y = area.top; y < area.bottom(); ++y) {
+        std::uint32_t* row = pixels + static_cast<size_t>(y) * width + area.left;
+        for (int x = 0; x < area.width; ++x) row[x] |= 0xFF000000u;
+    }
+}
+
 Canvas CanvasFor(Gdiplus::Graphics& g, const Element& element) {
     g.Flush(Gdiplus::FlushIntentionSync);
     const SkinWindow& window = element.window();
@@ -274,7 +283,8 @@ Canvas CanvasFor(Gdiplus::Graphics& g, const Element& element) {
     canvas.pixels = static_cast<std::uint32_t*>(window.bufferPixels());
     canvas.width = window.width();
     canvas.height = window.height();
-    canvas.clip = {0, 0, canvas.width, canvas.height};
+    canvas.dc = window.bufferDc();
+    canvas.clip = window.paintingArea();
     for (const Element* e = &element; e; e = e->parent()) canvas.clip = canvas.clip.intersect(e->windowRect());
     return canvas;
 }

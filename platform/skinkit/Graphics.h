@@ -83,6 +83,10 @@ struct Canvas {
     int width = 0;
     int height = 0;
     Rect clip;
+    // A memory DC over the same pixels, for GDI text (far faster than GDI+'s where a frame
+    // shows a hundred texts): clip what is drawn to `clip`, call GdiFlush() before touching
+    // the pixels again, and makeOpaque() where GDI drew. Null when there is none.
+    HDC dc = nullptr;
 
     // One colour over the rectangle; an opaque colour replaces what lies under it.
     void fillRect(const Rect& r, Colour c);
@@ -94,13 +98,15 @@ struct Canvas {
     // `opaqueSpans` when given (a window's skin is opaque but for its edges).
     void drawPixels(const std::uint32_t* source, int sourceWidth, int sourceHeight, bool opaque, const Rect& box,
                     const OpaqueSpan* opaqueSpans = nullptr);
+    // GDI writes colours with an alpha byte of 0: the rectangle's pixels are made opaque.
+    void makeOpaque(const Rect& r);
 };
 
 // The canvas of the window that `element` is being painted on, clipped as the window clips
-// the element's painting: to its place inside each of its ancestors. (Asking `g` for its
-// clip costs more under Wine than drawing a picture.) GDI+ is flushed first, so that what
-// goes onto the canvas lands over what GDI+ drew before it: the drawing order stays back
-// to front when the two are mixed.
+// the element's painting: to the area being painted and to the element's place inside each
+// of its ancestors. (Asking `g` for its clip costs more under Wine than drawing a picture.)
+// GDI+ is flushed first, so that what goes onto the canvas lands over what GDI+ drew before
+// it: the drawing order stays back to front when the two are mixed.
 Canvas CanvasFor(Gdiplus::Graphics& g, const Element& element);
 
 // Draws a frame of a picture into `box`: stretched, or scaled to fit with its proportions kept.

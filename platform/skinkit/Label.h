@@ -12,10 +12,7 @@ public:
     Label(SkinWindow& window, const ElementDefinition& definition);
     void paint(Gdiplus::Graphics& g, const Rect& where) override;
     bool takesMouse() const override { return !pressesPassThrough_; }
-    void mouseEnter() override { invalidate(); }
-    void mouseLeave() override { invalidate(); }
-    void leftPress(Point) override { invalidate(); }
-    void leftRelease(Point, bool) override { invalidate(); }
+    bool showsMouseState() const override { return linkColours_; }
 
     Colour currentColour() const;
 

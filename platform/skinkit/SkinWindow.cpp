@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <cwchar>
+#include <utility>
 
 #include "platform/skinkit/ElementFactory.h"
 #include "platform/skinkit/FrameSkin.h"
@@ -72,29 +73,9 @@ HCURSOR CursorFromFileBytes(const std::string& bytes) {
                                                               0, 0, LR_DEFAULTCOLOR));
 }
 
-// The smallest rectangle holding every pixel of `frame` that differs from `previous`, which
-// is brought up to date.
-Rect ChangedArea(const std::uint32_t* frame, std::uint32_t* previous, int width, int height) {
-    int left = width, right = 0, top = height, bottom = 0;
-    for (int y = 0; y < height; ++y) {
-        const std::uint32_t* now = frame + static_cast<size_t>(y) * width;
-        std::uint32_t* before = previous + static_cast<size_t>(y) * width;
-        if (std::memcmp(now, before, static_cast<size_t>(width) * 4) == 0) continue;
-        int first = 0, last = width - 1;
-        while (now[first] == before[first]) ++first;
-        while (now[last] == before[last]) --last;
-        std::copy(now + first, now + last + 1, before + first);
-        left = std::min(left, first);
-        right = std::max(right, last + 1);
-        top = std::min(top, y);
-        bottom = y + 1;
-    }
-    return right > left ? Rect{left, top, right - left, bottom - top} : Rect{};
-}
-
 }  // namespace
 
-SkinWindow::SkinWindow(const WindowDefinition& definition) : definition_(definition) {
+SkinWindow::SkinWindow(const WindowDefinition& definition) : definition_(definition), paintingArea_(wholeWindow()) {
     EnsureGdiplus();
     RegisterWindowClass();
 
@@ -118,6 +99,7 @@ SkinWindow::SkinWindow(const WindowDefinition& definition) : definition_(definit
                             nullptr, GetModuleHandleW(nullptr), this);
     SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SkinWindow::WindowProc));
     createBuffer();
+    requestPaint(wholeWindow());
     for (size_t i = 0; i < timers_.size(); ++i)
         if (timers_[i].element) SetTimer(hwnd_, i + 1, timers_[i].intervalMs, nullptr);
 }
@@ -154,7 +136,7 @@ Element* SkinWindow::createElement(const ElementDefinition& definition, Element*
     element->parent_ = parent;
     parent->children_.push_back(element.get());
     elements_.push_back(std::move(element));
-    requestPaint();
+    requestPaint(*elements_.back());
     return elements_.back().get();
 }
 
@@ -232,14 +214,43 @@ void SkinWindow::setPositionSetting(int setting) {
 
 void SkinWindow::dragWithMouse() {
     // The system's move loop takes the mouse; the press that started it ends here.
-    leftPressed_ = nullptr;
+    setLeftPressed(nullptr);
     ReleaseCapture();
     SendMessageA(hwnd_, WM_NCLBUTTONDOWN, HTCAPTION, 0);
 }
 
-void SkinWindow::requestPaint() {
+void SkinWindow::requestPaint(const Rect& area) {
+    if (area.empty()) return;
+    {
+        std::lock_guard<std::mutex> guard(dirtyLock_);
+        dirtyArea_ = dirtyArea_.united(area);
+    }
     HWND window = hwnd_;
     if (window && !paintPending_.exchange(true)) PostMessageW(window, kPaintMessage, 0, 0);
+}
+
+void SkinWindow::requestPaint(const Element& element) {
+    {
+        std::lock_guard<std::mutex> guard(dirtyLock_);
+        if (std::find(dirtyElements_.begin(), dirtyElements_.end(), &element) == dirtyElements_.end())
+            dirtyElements_.push_back(&element);
+    }
+    HWND window = hwnd_;
+    if (window && !paintPending_.exchange(true)) PostMessageW(window, kPaintMessage, 0, 0);
+}
+
+// What has been asked for since the last paint, in one rectangle inside the window. What
+// is asked for from now on waits for the next paint.
+Rect SkinWindow::takeDirtyArea() {
+    Rect area;
+    std::vector<const Element*> elements;
+    {
+        std::lock_guard<std::mutex> guard(dirtyLock_);
+        area = std::exchange(dirtyArea_, Rect{});
+        elements.swap(dirtyElements_);
+    }
+    for (const Element* element : elements) area = area.united(element->shownArea());
+    return area.intersect(wholeWindow());
 }
 
 void SkinWindow::paintElement(Gdiplus::Graphics& g, Element* element, const Rect& clip) {
@@ -256,11 +267,27 @@ void SkinWindow::paintElement(Gdiplus::Graphics& g, Element* element, const Rect
 }
 
 long long SkinWindow::paintNow() {
+    // Cleared before the dirty area is taken: a request made meanwhile posts another paint.
     paintPending_ = false;
     if (!hwnd_) return 0;
     LARGE_INTEGER start, end, frequency;
     QueryPerformanceCounter(&start);
-    std::fill_n(static_cast<std::uint32_t*>(bufferBits_), definition_.width * definition_.height, 0u);
+    Rect area = takeDirtyArea();
+    if (!area.empty()) draw(area);
+    present(area);
+    ++paintCount_;
+    QueryPerformanceCounter(&end);
+    QueryPerformanceFrequency(&frequency);
+    return (end.QuadPart - start.QuadPart) * 1000000 / frequency.QuadPart;
+}
+
+// Clears `area` and draws the elements into it, back to front, each clipped to it; the rest
+// of the buffer keeps the frame it holds.
+void SkinWindow::draw(const Rect& area) {
+    auto* pixels = static_cast<std::uint32_t*>(bufferBits_);
+    for (int y = area.top; y < area.bottom(); ++y)
+        std::fill_n(pixels + static_cast<size_t>(y) * definition_.width + area.left, area.width, 0u);
+    paintingArea_ = area;
     {
         Gdiplus::Bitmap canvas(definition_.width, definition_.height, definition_.width * 4, PixelFormat32bppPARGB,
                                static_cast<BYTE*>(bufferBits_));
@@ -268,37 +295,25 @@ long long SkinWindow::paintNow() {
         g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
         g.SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
         g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-        paintElement(g, root_, {0, 0, definition_.width, definition_.height});
+        paintElement(g, root_, area);
     }
-    present();
-    ++paintCount_;
-    QueryPerformanceCounter(&end);
-    QueryPerformanceFrequency(&frequency);
-    return (end.QuadPart - start.QuadPart) * 1000000 / frequency.QuadPart;
+    paintingArea_ = wholeWindow();
 }
 
 // Under Wine a present costs over 2 ms however little it covers, and more the more it
-// covers: only the pixels that changed since the last present go, and nothing when none
-// did. After the system has moved, sized or minimised the window the whole frame goes
+// covers: only the area just drawn goes, and nothing when none was. After the system has
+// moved, sized or minimised the window, or when a present failed, the whole frame goes
 // again, so that the screen never keeps a part of an older one.
-void SkinWindow::present() {
-    const int width = definition_.width, height = definition_.height;
-    const auto* frame = static_cast<const std::uint32_t*>(bufferBits_);
+void SkinWindow::present(const Rect& area) {
     RECT place{};
     GetWindowRect(hwnd_, &place);
-    bool whole = presented_.size() != static_cast<size_t>(width) * height || !EqualRect(&place, &presentedPlace_);
-    Rect changed;
-    if (whole) {
-        presented_.assign(frame, frame + static_cast<size_t>(width) * height);
-        changed = {0, 0, width, height};
-    } else {
-        changed = ChangedArea(frame, presented_.data(), width, height);
-        if (changed.empty()) return;
-    }
+    bool whole = !screenUpToDate_ || !EqualRect(&place, &presentedPlace_);
+    presentedArea_ = whole ? wholeWindow() : area;
+    if (presentedArea_.empty()) return;
     POINT origin{0, 0};
-    SIZE size{width, height};
+    SIZE size{definition_.width, definition_.height};
     BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-    RECT dirty{changed.left, changed.top, changed.right(), changed.bottom()};
+    RECT dirty{area.left, area.top, area.right(), area.bottom()};
     UPDATELAYEREDWINDOWINFO info{};
     info.cbSize = sizeof info;
     info.psize = &size;
@@ -307,8 +322,9 @@ void SkinWindow::present() {
     info.pblend = &blend;
     info.dwFlags = ULW_ALPHA;
     info.prcDirty = whole ? nullptr : &dirty;
-    if (UpdateLayeredWindowIndirect(hwnd_, &info)) GetWindowRect(hwnd_, &presentedPlace_);
-    else presented_.clear();  // what is on screen is unknown: the next present is whole
+    screenUpToDate_ = UpdateLayeredWindowIndirect(hwnd_, &info) != FALSE;
+    if (screenUpToDate_) GetWindowRect(hwnd_, &presentedPlace_);
+    else presentedArea_ = {};  // what the screen shows is unknown: the next present is whole
 }
 
 Element* SkinWindow::hitTest(Element* element, Point p, const Rect& clip) const {
@@ -331,7 +347,7 @@ Element* SkinWindow::elementAt(Point p) const {
 void SkinWindow::shownElementsChanged() {
     if (focused_ && !focused_->isShown()) setFocus(nullptr);
     if (hovered_ && !hovered_->isShown()) setHovered(nullptr);
-    if (leftPressed_ && !leftPressed_->isShown()) leftPressed_ = nullptr;
+    if (leftPressed_ && !leftPressed_->isShown()) setLeftPressed(nullptr);
     if (rightPressed_ && !rightPressed_->isShown()) rightPressed_ = nullptr;
 }
 
@@ -342,7 +358,6 @@ void SkinWindow::setFocus(Element* element) {
     focused_ = element;
     if (previous) previous->focusChanged(false);
     if (focused_) focused_->focusChanged(true);
-    requestPaint();
 }
 
 void SkinWindow::startTimer(Element* element, unsigned intervalMs) {
@@ -367,8 +382,22 @@ void SkinWindow::setHovered(Element* element) {
     if (hovered_ == element) return;
     Element* previous = hovered_;
     hovered_ = element;
+    repaintMouseState(previous);
+    repaintMouseState(hovered_);
     if (previous) previous->mouseLeave();
     if (hovered_) hovered_->mouseEnter();
+}
+
+void SkinWindow::setLeftPressed(Element* element) {
+    if (leftPressed_ == element) return;
+    repaintMouseState(leftPressed_);
+    repaintMouseState(element);
+    repaintMouseState(hovered_);  // a button looks hovered only while nothing is held
+    leftPressed_ = element;
+}
+
+void SkinWindow::repaintMouseState(Element* element) {
+    if (element && element->showsMouseState()) element->invalidate();
 }
 
 void SkinWindow::onMouseMove(Point p) {
@@ -386,7 +415,7 @@ void SkinWindow::onLeftDown(Point p, bool doubleClick) {
     setHovered(target);
     setFocus(target);
     if (!target) return;
-    leftPressed_ = target;
+    setLeftPressed(target);
     SetCapture(hwnd_);
     target->leftPress(target->toLocal(p));
     if (doubleClick) target->leftDoubleClick(target->toLocal(p));
@@ -394,7 +423,7 @@ void SkinWindow::onLeftDown(Point p, bool doubleClick) {
         target->onPress(p);
         // A press handler may have run the system's move loop, which took the release.
         if (!(GetKeyState(VK_LBUTTON) & 0x8000) && leftPressed_ == target) {
-            leftPressed_ = nullptr;
+            setLeftPressed(nullptr);
             ReleaseCapture();
         }
     }
@@ -402,7 +431,7 @@ void SkinWindow::onLeftDown(Point p, bool doubleClick) {
 
 void SkinWindow::onLeftUp(Point p) {
     Element* pressed = leftPressed_;
-    leftPressed_ = nullptr;
+    setLeftPressed(nullptr);
     if (GetCapture() == hwnd_) ReleaseCapture();
     Element* over = elementAt(p);
     if (pressed) pressed->leftRelease(pressed->toLocal(p), over == pressed);
@@ -500,9 +529,11 @@ LRESULT SkinWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_CAPTURECHANGED:
             if (reinterpret_cast<HWND>(lParam) != hwnd) {
-                leftPressed_ = nullptr;
+                // The presses end without a release: whatever showed them held repaints.
+                for (Element* held : {leftPressed_, rightPressed_})
+                    if (held) held->invalidate();
+                setLeftPressed(nullptr);
                 rightPressed_ = nullptr;
-                requestPaint();
             }
             return 0;
         case WM_MOUSEWHEEL:

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,10 @@ namespace skinkit {
 // One top-level, frameless, layered Win32 window holding a tree of windowless elements.
 // It lays the tree out, paints it back to front into one premultiplied buffer presented
 // with UpdateLayeredWindow, and turns mouse and keyboard input into element events.
+//
+// The buffer always holds the whole frame. A repaint request marks an area dirty; the
+// window gathers the dirty areas into one rectangle and, once, on its own thread, clears,
+// redraws and presents that rectangle alone.
 //
 // A window belongs to the thread that created it. requestPaint() may be called from any
 // thread; everything else is for the owning thread.
@@ -69,17 +74,26 @@ public:
     // Windows is ending the session: the process ends as soon as this returns.
     std::function<void()> onSessionEnding;
 
-    // Safe from any thread: marks the window dirty; the owning thread paints once.
-    void requestPaint();
-    // Paints now, on the owning thread. Returns the time it took in microseconds.
+    // Safe from any thread: marks an area of the window (in its coordinates) dirty, or the
+    // area where an element shows as it stands at the paint; the owning thread paints once.
+    void requestPaint(const Rect& area);
+    void requestPaint(const Element& element);
+    // Paints the dirty area now, on the owning thread. Returns the time it took in
+    // microseconds.
     long long paintNow();
     int paintCount() const { return paintCount_; }
+    // What the last paint handed to the screen: the dirty area, the whole window (the first
+    // paint, and after the system moved the window or a present failed), or nothing.
+    Rect presentedArea() const { return presentedArea_; }
     // The frame being painted, for elements that draw many small things (the list's cells)
     // where GDI+ is too slow: a memory DC holding a top-down 32-bit DIB section of
     // premultiplied pixels, one row per window width. Only while paint() runs; flush GDI+
     // before touching it and GDI after.
     HDC bufferDc() const { return bufferDc_; }
     void* bufferPixels() const { return bufferBits_; }
+    // While a paint runs, the area it redraws: nothing outside it may be touched. The whole
+    // window otherwise.
+    const Rect& paintingArea() const { return paintingArea_; }
 
     Element* hoveredElement() const { return hovered_; }
     Element* pressedElement() const { return leftPressed_; }
@@ -101,6 +115,7 @@ private:
     static LRESULT CALLBACK WindowProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     Element& require(std::string_view name) const;
+    Rect wholeWindow() const { return {0, 0, definition_.width, definition_.height}; }
     Element* hitTest(Element* element, Point inWindow, const Rect& clip) const;
     void paintElement(Gdiplus::Graphics& g, Element* element, const Rect& clip);
     void onMouseMove(Point p);
@@ -111,8 +126,12 @@ private:
     void onWheel(int delta, Point screen);
     bool onKeyDown(WPARAM key);
     void setHovered(Element* element);
+    void setLeftPressed(Element* element);
+    void repaintMouseState(Element* element);
     void createBuffer();
-    void present();
+    Rect takeDirtyArea();
+    void draw(const Rect& area);
+    void present(const Rect& area);
 
     WindowDefinition definition_;
     std::atomic<HWND> hwnd_{nullptr};  // read by requestPaint from any thread
@@ -125,10 +144,17 @@ private:
     HBITMAP buffer_ = nullptr;
     HGDIOBJ previousBitmap_ = nullptr;
     void* bufferBits_ = nullptr;
-    // The frame last presented, so that a paint presents only the pixels it changed.
-    std::vector<std::uint32_t> presented_;
-    RECT presentedPlace_{};
+    // What waits to be painted: areas, and elements whose areas are found at the paint
+    // (their places may only be read on the owning thread).
+    std::mutex dirtyLock_;
+    Rect dirtyArea_;
+    std::vector<const Element*> dirtyElements_;
     std::atomic<bool> paintPending_{false};
+    Rect paintingArea_;
+    // The screen holds the frame up to the last present, made with the window at this place.
+    bool screenUpToDate_ = false;
+    RECT presentedPlace_{};
+    Rect presentedArea_;
     int paintCount_ = 0;
 
     Element* hovered_ = nullptr;

@@ -18,28 +18,26 @@ constexpr int kMinThumb = 24;
 constexpr unsigned kRepeatDelayMs = 350;
 constexpr unsigned kRepeatIntervalMs = 60;
 
-// Colours as the frame buffer holds them: 0xAARRGGBB, all opaque.
-constexpr std::uint32_t kBackground = 0xFFFFFFFF;
-constexpr std::uint32_t kBorder = 0xFFD6D9DE;
-constexpr std::uint32_t kHeaderBand = 0xFFF1F2F4;
-constexpr std::uint32_t kHeaderText = 0xFF585C62;
-constexpr std::uint32_t kAlternateRow = 0xFFF8F9FB;
-constexpr std::uint32_t kHoverRow = 0xFFECF3FB;
-constexpr std::uint32_t kSelectedRow = 0xFFCCE4FC;
-constexpr std::uint32_t kRowLine = 0xFFECEEF1;
-constexpr std::uint32_t kTrack = 0xFFF5F6F8;
-constexpr std::uint32_t kThumb = 0xFFC4C8CF;
-constexpr std::uint32_t kThumbHot = 0xFF969CA6;
-constexpr std::uint32_t kButtonFace = 0xFFFAFBFD;
-constexpr std::uint32_t kButtonHot = 0xFFE8F1FC;
-constexpr std::uint32_t kButtonDown = 0xFFC8DBF3;
-constexpr std::uint32_t kButtonEdge = 0xFFA0AEC2;
-constexpr std::uint32_t kButtonEdgeHot = 0xFF5688CC;
-constexpr std::uint32_t kButtonText = 0xFF265496;
+// The list's colours, all opaque.
+constexpr Colour kBackground{0xFF, 0xFF, 0xFF};
+constexpr Colour kBorder{0xD6, 0xD9, 0xDE};
+constexpr Colour kHeaderBand{0xF1, 0xF2, 0xF4};
+constexpr Colour kHeaderText{0x58, 0x5C, 0x62};
+constexpr Colour kAlternateRow{0xF8, 0xF9, 0xFB};
+constexpr Colour kHoverRow{0xEC, 0xF3, 0xFB};
+constexpr Colour kSelectedRow{0xCC, 0xE4, 0xFC};
+constexpr Colour kRowLine{0xEC, 0xEE, 0xF1};
+constexpr Colour kTrack{0xF5, 0xF6, 0xF8};
+constexpr Colour kThumb{0xC4, 0xC8, 0xCF};
+constexpr Colour kThumbHot{0x96, 0x9C, 0xA6};
+constexpr Colour kButtonFace{0xFA, 0xFB, 0xFD};
+constexpr Colour kButtonHot{0xE8, 0xF1, 0xFC};
+constexpr Colour kButtonDown{0xC8, 0xDB, 0xF3};
+constexpr Colour kButtonEdge{0xA0, 0xAE, 0xC2};
+constexpr Colour kButtonEdgeHot{0x56, 0x88, 0xCC};
+constexpr Colour kButtonText{0x26, 0x54, 0x96};
 
-COLORREF ToColorRef(std::uint32_t argb) { return RGB((argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF); }
 COLORREF ToColorRef(Colour c) { return RGB(c.r, c.g, c.b); }
-Gdiplus::Color ToGdiplusColor(std::uint32_t argb) { return Gdiplus::Color(static_cast<Gdiplus::ARGB>(argb)); }
 
 Align AlignOf(int setting) {
     switch (setting) {
@@ -47,19 +45,6 @@ Align AlignOf(int setting) {
         case 2: return Align::Far;
         default: return Align::Near;
     }
-}
-
-// A premultiplied pixel over another.
-std::uint32_t Over(std::uint32_t src, std::uint32_t dst) {
-    std::uint32_t alpha = src >> 24;
-    if (alpha == 255) return src;
-    if (alpha == 0) return dst;
-    std::uint32_t keep = 255 - alpha, out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        std::uint32_t s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
-        out |= std::min<std::uint32_t>(255, s + (d * keep + 127) / 255) << shift;
-    }
-    return out;
 }
 
 void RoundedRect(Gdiplus::GraphicsPath& path, Gdiplus::REAL x, Gdiplus::REAL y, Gdiplus::REAL w, Gdiplus::REAL h,
@@ -222,6 +207,15 @@ SuperListBox::Hit SuperListBox::hitAt(Point p) const {
     return hit;
 }
 
+Rect SuperListBox::rowRectLocal(int row) const {
+    SuperListBoxModel::Layout layout = model_.layout();
+    if (row < 1 || row > layout.laidOutRows) return {};
+    long long top = kHeaderHeight + static_cast<long long>(row - 1) * layout.rowHeight - layout.scrollTop;
+    if (top < -layout.rowHeight || top > height()) return {};
+    Rect rows = rowsArea(layout);
+    return Rect{rows.left, static_cast<int>(top), rows.width, layout.rowHeight}.intersect(rows);
+}
+
 Rect SuperListBox::cellRectLocal(int row, int column) const {
     SuperListBoxModel::Layout layout = model_.layout();
     std::vector<ListColumn> columns = model_.columns();
@@ -267,15 +261,23 @@ void SuperListBox::mouseMove(Point p) {
     int column = hit.area == Area::Row ? hit.column : 0;
     bool thumb = hit.area == Area::Thumb;
     if (row != hoverRow_ || column != hoverColumn_ || thumb != hoverThumb_) {
+        invalidateHover();
         hoverRow_ = row;
         hoverColumn_ = column;
         hoverThumb_ = thumb;
-        invalidate();
+        invalidateHover();
     }
 }
 
+// The hovered row (its band and its button cell) and the thumb are all that the mouse's
+// place changes.
+void SuperListBox::invalidateHover() const {
+    if (hoverRow_) invalidate(rowRectLocal(model_.rowOf(hoverRow_)));
+    if (hoverThumb_) invalidate(scrollBarFor(model_.layout()).track);
+}
+
 void SuperListBox::mouseLeave() {
-    if (hoverRow_ || hoverThumb_) invalidate();
+    invalidateHover();
     hoverRow_ = 0;
     hoverColumn_ = 0;
     hoverThumb_ = false;
@@ -485,64 +487,37 @@ void SuperListBox::placeEditor() {
 
 // --- Painting ---
 
-// The window's frame buffer while the list paints: fills and blends write the pixels,
-// texts go through GDI on the buffer's DC. Nothing is drawn outside `clip`.
-struct SuperListBox::Canvas {
-    std::uint32_t* pixels;
-    int stride;  // pixels per row
-    HDC dc;
-    Rect clip;
-
-    void fill(const Rect& r, std::uint32_t colour) {
-        Rect c = r.intersect(clip);
-        for (int y = c.top; y < c.bottom(); ++y) std::fill_n(pixels + y * stride + c.left, c.width, colour);
+// One line, vertically centred in `cell` and clipped to it, kept off its sides (see
+// kCellPadding); cut with an ellipsis when it is too long.
+void SuperListBox::drawCellText(Canvas& canvas, const std::string& cp936, const Rect& cell, const GdiFont& font,
+                                COLORREF colour, Align across) {
+    if (cp936.empty()) return;
+    Rect visible = cell.intersect(canvas.clip);
+    if (visible.empty()) return;
+    HDC dc = canvas.dc;
+    std::wstring wide = Wide(cp936);
+    int length = static_cast<int>(wide.size());
+    SelectObject(dc, font.handle);
+    SetTextColor(dc, colour);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, wide.c_str(), length, &size);
+    RECT r{visible.left, visible.top, visible.right(), visible.bottom()};
+    Rect box{cell.left + kCellPadding, cell.top, cell.width - 2 * kCellPadding, cell.height};
+    int room = across == Align::Centre ? cell.width - 2 * kCentredTextMargin : box.width;
+    if (size.cx <= room) {
+        int x = across == Align::Near     ? box.left
+                : across == Align::Centre ? cell.left + (cell.width - size.cx) / 2
+                                          : box.right() - size.cx;
+        int y = cell.top + (cell.height - font.lineHeight) / 2;
+        ExtTextOutW(dc, x, y, ETO_CLIPPED, &r, wide.c_str(), length, nullptr);
+        return;
     }
-    void blend(const std::vector<std::uint32_t>& src, int width, int height, int x, int y) {
-        Rect c = Rect{x, y, width, height}.intersect(clip);
-        for (int row = c.top; row < c.bottom(); ++row) {
-            const std::uint32_t* s = src.data() + (row - y) * width + (c.left - x);
-            std::uint32_t* d = pixels + row * stride + c.left;
-            for (int i = 0; i < c.width; ++i) d[i] = Over(s[i], d[i]);
-        }
-    }
-    // GDI writes colours with an alpha byte of 0; the list is opaque throughout.
-    void makeOpaque(const Rect& r) {
-        Rect c = r.intersect(clip);
-        for (int y = c.top; y < c.bottom(); ++y) {
-            std::uint32_t* p = pixels + y * stride + c.left;
-            for (int i = 0; i < c.width; ++i) p[i] |= 0xFF000000u;
-        }
-    }
-    // One line, vertically centred in `cell` and clipped to it, kept off its sides (see
-    // kCellPadding); cut with an ellipsis when it is too long.
-    void text(const std::string& cp936, const Rect& cell, const GdiFont& font, COLORREF colour, Align across) {
-        if (cp936.empty()) return;
-        Rect visible = cell.intersect(clip);
-        if (visible.empty()) return;
-        std::wstring wide = Wide(cp936);
-        int length = static_cast<int>(wide.size());
-        SelectObject(dc, font.handle);
-        SetTextColor(dc, colour);
-        SIZE size{};
-        GetTextExtentPoint32W(dc, wide.c_str(), length, &size);
-        RECT r{visible.left, visible.top, visible.right(), visible.bottom()};
-        Rect box{cell.left + kCellPadding, cell.top, cell.width - 2 * kCellPadding, cell.height};
-        int room = across == Align::Centre ? cell.width - 2 * kCentredTextMargin : box.width;
-        if (size.cx <= room) {
-            int x = across == Align::Near     ? box.left
-                    : across == Align::Centre ? cell.left + (cell.width - size.cx) / 2
-                                              : box.right() - size.cx;
-            int y = cell.top + (cell.height - font.lineHeight) / 2;
-            ExtTextOutW(dc, x, y, ETO_CLIPPED, &r, wide.c_str(), length, nullptr);
-            return;
-        }
-        int saved = SaveDC(dc);
-        IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
-        RECT whole{box.left, box.top, box.right(), box.bottom()};
-        DrawTextW(dc, wide.c_str(), length, &whole, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | DT_LEFT);
-        RestoreDC(dc, saved);
-    }
-};
+    int saved = SaveDC(dc);
+    IntersectClipRect(dc, r.left, r.top, r.right, r.bottom);
+    RECT whole{box.left, box.top, box.right(), box.bottom()};
+    DrawTextW(dc, wide.c_str(), length, &whole, DT_SINGLELINE | DT_VCENTER | DT_END_ELLIPSIS | DT_NOPREFIX | DT_LEFT);
+    RestoreDC(dc, saved);
+}
 
 SuperListBox::GdiFont::~GdiFont() {
     if (handle) DeleteObject(handle);
@@ -608,9 +583,9 @@ const std::vector<std::uint32_t>& SuperListBox::buttonFace(int width, int height
     // GDI+ and Wine's version of it then draw every side of the border.
     Gdiplus::GraphicsPath path;
     RoundedRect(path, 1.0f, 1.0f, static_cast<Gdiplus::REAL>(width - 3), static_cast<Gdiplus::REAL>(height - 3), 4.0f);
-    std::uint32_t fill = state == 2 ? kButtonDown : state == 1 ? kButtonHot : kButtonFace;
-    Gdiplus::SolidBrush brush(ToGdiplusColor(fill));
-    Gdiplus::Pen edge(ToGdiplusColor(state ? kButtonEdgeHot : kButtonEdge), 1.0f);
+    Colour fill = state == 2 ? kButtonDown : state == 1 ? kButtonHot : kButtonFace;
+    Gdiplus::SolidBrush brush(ToGdiplus(fill));
+    Gdiplus::Pen edge(ToGdiplus(state ? kButtonEdgeHot : kButtonEdge), 1.0f);
     g.FillPath(&brush, &path);
     g.DrawPath(&edge, &path);
     g.Flush(Gdiplus::FlushIntentionSync);
@@ -620,53 +595,42 @@ const std::vector<std::uint32_t>& SuperListBox::buttonFace(int width, int height
 void SuperListBox::paint(Gdiplus::Graphics& g, const Rect& where) {
     syncViewHeight();
     placeEditor();  // rows may have moved or gone since the editor was placed
-    auto* pixels = static_cast<std::uint32_t*>(window().bufferPixels());
-    HDC dc = window().bufferDc();
-    if (!pixels || !dc) return;
-    Gdiplus::Rect shown;
-    g.GetClipBounds(&shown);
-    const Element& root = window().root();
-    Rect clip = where.intersect({shown.X, shown.Y, shown.Width, shown.Height})
-                    .intersect({0, 0, root.width(), root.height()});
-    if (clip.empty()) return;
+    Canvas canvas = CanvasFor(g, *this);
+    if (!canvas.pixels || !canvas.dc || canvas.clip.empty()) return;
+    const Rect clip = canvas.clip;
 
     SuperListBoxModel::Frame frame = model_.frame();
     ScrollBar bar = scrollBarFor(frame.layout);
     Rect rows = rowsArea(frame.layout).offset(where.left, where.top);
 
     prepareFonts();
-    g.Flush(Gdiplus::FlushIntentionSync);
-    int saved = SaveDC(dc);
-    SetBkMode(dc, TRANSPARENT);
-    Canvas canvas{pixels, root.width(), dc, clip};
-    canvas.fill(where, kBackground);
+    int saved = SaveDC(canvas.dc);
+    SetBkMode(canvas.dc, TRANSPARENT);
+    canvas.fillRect(where, kBackground);
     canvas.clip = clip.intersect(rows);  // a row scrolled partly away stays out of the header
     paintRows(canvas, frame, rows);
     canvas.clip = clip;
     paintHeader(canvas, where, frame);
-    if (bar.shown) canvas.fill(bar.track.offset(where.left, where.top), kTrack);
-    canvas.fill({where.left, where.top, where.width, 1}, kBorder);
-    canvas.fill({where.left, where.bottom() - 1, where.width, 1}, kBorder);
-    canvas.fill({where.left, where.top, 1, where.height}, kBorder);
-    canvas.fill({where.right() - 1, where.top, 1, where.height}, kBorder);
+    if (bar.shown) canvas.fillRect(bar.track.offset(where.left, where.top), kTrack);
+    canvas.frameRect(where, kBorder);
     GdiFlush();
     canvas.makeOpaque(where);
-    RestoreDC(dc, saved);
+    RestoreDC(canvas.dc, saved);
 
     if (bar.shown) paintScrollBar(g, where, bar);
 }
 
 void SuperListBox::paintHeader(Canvas& canvas, const Rect& where, const SuperListBoxModel::Frame& frame) {
     Rect band{where.left, where.top, where.width, kHeaderHeight};
-    canvas.fill(band, kHeaderBand);
-    canvas.fill({band.left, band.bottom() - 1, band.width, 1}, kBorder);
+    canvas.fillRect(band, kHeaderBand);
+    canvas.fillRect({band.left, band.bottom() - 1, band.width, 1}, kBorder);
     int x = where.left;
     for (const ListColumn& column : frame.columns) {
         if (column.width <= 0) continue;
         Rect cell{x, band.top, column.width, kHeaderHeight - 1};
-        canvas.text(column.title, cell, titleFont_, ToColorRef(kHeaderText), AlignOf(column.titleAlign));
+        drawCellText(canvas, column.title, cell, titleFont_, ToColorRef(kHeaderText), AlignOf(column.titleAlign));
         x += column.width;
-        canvas.fill({x - 1, band.top + 8, 1, kHeaderHeight - 16}, kBorder);
+        canvas.fillRect({x - 1, band.top + 8, 1, kHeaderHeight - 16}, kBorder);
         if (x >= where.right()) break;
     }
 }
@@ -689,10 +653,10 @@ void SuperListBox::paintRows(Canvas& canvas, const SuperListBoxModel::Frame& fra
     static const std::string kEmpty;
     for (const SuperListBoxModel::VisibleRow& row : frame.rows) {
         Rect band{rows.left, rows.top + row.top, rows.width, rowHeight};
-        if (row.number == frame.selectedRow) canvas.fill(band, kSelectedRow);
-        else if (row.id == hoverRow_) canvas.fill(band, kHoverRow);
-        else if (row.number % 2 == 0) canvas.fill(band, kAlternateRow);
-        canvas.fill({band.left, band.bottom() - 1, band.width, 1}, kRowLine);
+        if (row.number == frame.selectedRow) canvas.fillRect(band, kSelectedRow);
+        else if (row.id == hoverRow_) canvas.fillRect(band, kHoverRow);
+        else if (row.number % 2 == 0) canvas.fillRect(band, kAlternateRow);
+        canvas.fillRect({band.left, band.bottom() - 1, band.width, 1}, kRowLine);
 
         int x = rows.left;
         for (size_t i = 0; i < frame.columns.size() && x < rows.right(); ++i) {
@@ -703,7 +667,7 @@ void SuperListBox::paintRows(Canvas& canvas, const SuperListBoxModel::Frame& fra
             const std::string& value = i < row.cells.size() ? row.cells[i] : kEmpty;
             int number = static_cast<int>(i) + 1;
             if (column.cellStyle != static_cast<int>(CellStyle::Button)) {
-                canvas.text(value, {cell.left, cell.top, cell.width, cell.height - 1}, cellFont_, ink,
+                drawCellText(canvas, value, {cell.left, cell.top, cell.width, cell.height - 1}, cellFont_, ink,
                             AlignOf(column.cellAlign));
                 continue;
             }
@@ -712,10 +676,10 @@ void SuperListBox::paintRows(Canvas& canvas, const SuperListBoxModel::Frame& fra
             int insetY = std::max(2, rowHeight / 7);
             Rect face{cell.left + 2, cell.top + insetY - 1, cell.width - 4, rowHeight - 2 * insetY + 2};
             if (face.empty()) continue;
-            canvas.blend(buttonFace(face.width, face.height, down ? 2 : hot ? 1 : 0), face.width, face.height,
-                         face.left, face.top);
-            canvas.text(value, face.offset(down ? 1 : 0, down ? 1 : 0), buttonFont_, ToColorRef(kButtonText),
-                        Align::Centre);
+            const std::vector<std::uint32_t>& pixels = buttonFace(face.width, face.height, down ? 2 : hot ? 1 : 0);
+            canvas.drawPixels(pixels.data(), face.width, face.height, false, face);
+            drawCellText(canvas, value, face.offset(down ? 1 : 0, down ? 1 : 0), buttonFont_, ToColorRef(kButtonText),
+                         Align::Centre);
         }
     }
 }
@@ -723,7 +687,7 @@ void SuperListBox::paintRows(Canvas& canvas, const SuperListBoxModel::Frame& fra
 void SuperListBox::paintScrollBar(Gdiplus::Graphics& g, const Rect& where, const ScrollBar& bar) {
     Rect thumb = bar.thumb.offset(where.left, where.top);
     bool hot = hoverThumb_ || (press_ == Press::Thumb && pressed());
-    Gdiplus::SolidBrush fill(ToGdiplusColor(hot ? kThumbHot : kThumb));
+    Gdiplus::SolidBrush fill(ToGdiplus(hot ? kThumbHot : kThumb));
     Gdiplus::SmoothingMode previous = g.GetSmoothingMode();
     g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     Gdiplus::GraphicsPath path;

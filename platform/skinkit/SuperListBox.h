@@ -124,10 +124,12 @@ private:
     ScrollBar scrollBarFor(const SuperListBoxModel::Layout& layout) const;
     Rect rowsArea(const SuperListBoxModel::Layout& layout) const;  // local coordinates
     int columnAt(int x, const std::vector<ListColumn>& columns) const;
+    Rect rowRectLocal(int row) const;               // clipped to the rows area
     Rect cellRectLocal(int row, int column) const;  // clipped to the rows area
     void syncViewHeight();
     bool buttonLooksPressed(RowId id, int column) const;
 
+    void invalidateHover() const;
     void scrollBy(int pixels);
     void pageTowardsMouse();
 
@@ -138,14 +140,15 @@ private:
     void placeEditor();
     void editorLostFocus();
 
-    // Painting draws into the window's frame buffer directly (see Canvas in the .cpp):
-    // a frame shows a hundred cells or more, and GDI+ text is far too slow for that.
-    struct Canvas;
+    // Painting draws into the window's frame buffer directly, texts with GDI: a frame shows
+    // a hundred cells or more, and GDI+ text is far too slow for that.
     struct GdiFont {
         HFONT handle = nullptr;
         int lineHeight = 0;
         ~GdiFont();
     };
+    static void drawCellText(Canvas& canvas, const std::string& cp936, const Rect& cell, const GdiFont& font,
+                             COLORREF colour, Align across);
     void prepareFonts();
     const std::vector<std::uint32_t>& buttonFace(int width, int height, int state);
     void paintHeader(Canvas& canvas, const Rect& where, const SuperListBoxModel::Frame& frame);
