@@ -1,5 +1,3 @@
-#include <windows.h>
-
 #include "mainwindow/MainWindow.h"
 #include "platform/runtime/ExitRoutines.h"
 #include "platform/runtime/Files.h"
@@ -9,16 +7,12 @@
 
 namespace mainwindow {
 
-namespace {
-void InitialiseRuntime() { SetCurrentDirectoryA(runtime::ExecutableDirectory().c_str()); }
-}  // namespace
-
 void InitGlobalData() {}
 
 int InitStaticData() { return 0; }
 
 int ProgramMain() {
-    InitialiseRuntime();
+    runtime::EnterExecutableDirectory();
     InitGlobalData();
     MainWindow program;
     runtime::RegisterExitRoutine([](void* tips) { static_cast<tipwindow::Tips*>(tips)->ReleaseTipTexts(); },

@@ -138,6 +138,8 @@ std::string ExecutableDirectory() {
     }
 }
 
+void EnterExecutableDirectory() { SetCurrentDirectoryA(ExecutableDirectory().c_str()); }
+
 FileRead ReadFileBytes(const std::string& path) {
     std::string bytes;
     size_t done = 0;

@@ -10,6 +10,9 @@ namespace runtime {
 // (the empty text when the module path holds no backslash).
 std::string ExecutableDirectory();
 
+// Makes the executable's directory the current directory, as the runtime does at start.
+void EnterExecutableDirectory();
+
 // Why a file could not be read or written, in the terms a user is told.
 enum class FileProblem {
     None,
