@@ -91,6 +91,12 @@ int SuperListBox::AppendRows(std::vector<std::vector<std::string>> rows) {
     return count;
 }
 
+int SuperListBox::AppendRows(std::span<const std::string_view> cells, int cellsPerRow) {
+    int count = model_.appendRows(cells, cellsPerRow);
+    invalidate();
+    return count;
+}
+
 int SuperListBox::GetRowCount() const { return model_.rowCount(); }
 
 RowId SuperListBox::RowIdAt(int row) const { return model_.idOf(row); }

@@ -5,9 +5,12 @@
 // calls out while holding it, so no caller ever waits on drawing or on a handler.
 #include <cstdint>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/skinkit/RowCells.h"
 
 namespace skinkit {
 
@@ -44,6 +47,9 @@ public:
     // last column are dropped), moving the texts in, and lays every row out as refresh()
     // does. Returns the new row count.
     int appendRows(std::vector<std::vector<std::string>>&& rows);
+    // The same for rows given as one run of cell texts, `cellsPerRow` to a row (a last,
+    // shorter group is a row too), copied straight from the views.
+    int appendRows(std::span<const std::string_view> cells, int cellsPerRow);
     int rowCount() const;
     // Rows that are laid out: the ones that are drawn and take the mouse.
     int laidOutRows() const;
@@ -125,8 +131,13 @@ public:
 private:
     struct Row {
         RowId id;
-        std::vector<std::string> cells;
+        RowCells cells;
     };
+
+    // Gives the rows their identities and lays them out; the cells are made before the lock
+    // is taken, so drawing never waits on that.
+    int appendBuiltRows(std::vector<RowCells>&& rows);
+    static void writeCell(RowCells& cells, int column, int columnCount, const std::string& text);
 
     void appendRowTextLocked(int row, const std::vector<int>& columns, std::string_view separator,
                              std::string& out) const;
