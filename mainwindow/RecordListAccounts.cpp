@@ -10,17 +10,21 @@ int RecordListAccounts::AccountCount() const { return list_.GetRowCount(); }
 void RecordListAccounts::RemoveAllAccounts() { list_.DeleteAllRows(); }
 
 void RecordListAccounts::AppendAccounts(const std::vector<recordfile::AccountFields>& accounts, int firstNumber) {
-    std::vector<std::vector<std::string>> rows;
-    rows.reserve(accounts.size());
+    // The serial numbers are short enough to live inside their strings, so these cost no
+    // allocation each; the list copies every cell straight from the views.
+    std::vector<std::string> serials;
+    serials.reserve(accounts.size());
+    for (size_t i = 0; i < accounts.size(); ++i) serials.push_back(runtime::DecimalText(firstNumber + static_cast<long long>(i)));
+
+    std::vector<std::string_view> cells(accounts.size() * kRecordColumnCount);
     const std::vector<int>& fieldColumns = FieldColumns();
-    int serial = firstNumber;
-    for (const recordfile::AccountFields& fields : accounts) {
-        std::vector<std::string>& cells = rows.emplace_back(kRecordColumnCount);
-        cells[kSerialColumn - 1] = runtime::DecimalText(serial++);
-        for (size_t f = 0; f < fields.size(); ++f) cells[fieldColumns[f] - 1] = fields[f];
-        cells[kLinkColumn - 1] = kLinkCellText;
+    for (size_t a = 0; a < accounts.size(); ++a) {
+        std::string_view* row = cells.data() + a * kRecordColumnCount;
+        row[kSerialColumn - 1] = serials[a];
+        for (size_t f = 0; f < accounts[a].size(); ++f) row[fieldColumns[f] - 1] = accounts[a][f];
+        row[kLinkColumn - 1] = kLinkCellText;
     }
-    list_.AppendRows(std::move(rows));
+    list_.AppendRows(cells, kRecordColumnCount);
 }
 
 recordfile::AccountList::TextRead RecordListAccounts::AppendAccountsText(int first, int count,
