@@ -10,21 +10,16 @@ int RecordListAccounts::AccountCount() const { return list_.GetRowCount(); }
 void RecordListAccounts::RemoveAllAccounts() { list_.DeleteAllRows(); }
 
 void RecordListAccounts::AppendAccounts(const std::vector<recordfile::AccountFields>& accounts, int firstNumber) {
-    // The serial numbers are short enough to live inside their strings, so these cost no
-    // allocation each; the list copies every cell straight from the views.
-    std::vector<std::string> serials;
-    serials.reserve(accounts.size());
-    for (size_t i = 0; i < accounts.size(); ++i) serials.push_back(runtime::DecimalText(firstNumber + static_cast<long long>(i)));
-
-    std::vector<std::string_view> cells(accounts.size() * kRecordColumnCount);
     const std::vector<int>& fieldColumns = FieldColumns();
-    for (size_t a = 0; a < accounts.size(); ++a) {
-        std::string_view* row = cells.data() + a * kRecordColumnCount;
-        row[kSerialColumn - 1] = serials[a];
-        for (size_t f = 0; f < accounts[a].size(); ++f) row[fieldColumns[f] - 1] = accounts[a][f];
-        row[kLinkColumn - 1] = kLinkCellText;
-    }
-    list_.AppendRows(cells, kRecordColumnCount);
+    std::string serial;
+    list_.AppendRows(static_cast<int>(accounts.size()), kRecordColumnCount,
+                     [&](int index, std::span<std::string_view> cells) {
+                         serial = runtime::DecimalText(firstNumber + static_cast<long long>(index));
+                         cells[kSerialColumn - 1] = serial;
+                         const recordfile::AccountFields& fields = accounts[static_cast<size_t>(index)];
+                         for (size_t f = 0; f < fields.size(); ++f) cells[fieldColumns[f] - 1] = fields[f];
+                         cells[kLinkColumn - 1] = kLinkCellText;
+                     });
 }
 
 recordfile::AccountList::TextRead RecordListAccounts::AppendAccountsText(int first, int count,

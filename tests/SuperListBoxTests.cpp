@@ -234,8 +234,8 @@ TEST_F(ListTest, RowOperationsKeepRowsInOrderAndOneRowSelected) {
 
 TEST_F(ListTest, RowsAppendedFromViewsKeepEveryCellThroughLaterChanges) {
     AppendRows(*list, 1);
-    // Two full rows and a short one: empty cells, double-byte texts and bytes that are not
-    // characters on their own, all in one block per row.
+    // Two full rows and one that is given only three cells: empty cells, double-byte texts
+    // and bytes that are not characters on their own, all in one block per row.
     const std::vector<std::string_view> run = {
         "2", "", "acct2", "密码", "", "a@example.com", "\x80\xff", "", "备注", "", "打开网址",
         "3", "类", "", "", "13800000000", "", "", "名", "", "http://example.com/3", "",
@@ -246,7 +246,13 @@ TEST_F(ListTest, RowsAppendedFromViewsKeepEveryCellThroughLaterChanges) {
         return list->AppendRowsText(1, 1, {3}, "", "", text, nullptr).version;
     };
     const std::uint64_t before = version();
-    EXPECT_EQ(list->AppendRows(run, 11), 4);
+    EXPECT_EQ(list->AppendRows(3, 11,
+                               [&](int index, std::span<std::string_view> cells) {
+                                   const size_t first = static_cast<size_t>(index) * 11;
+                                   for (size_t i = 0; i < cells.size() && first + i < run.size(); ++i)
+                                       cells[i] = run[first + i];
+                               }),
+              4);
     const std::uint64_t appended = version();
     EXPECT_NE(appended, before);
 

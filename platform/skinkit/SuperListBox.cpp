@@ -91,8 +91,8 @@ int SuperListBox::AppendRows(std::vector<std::vector<std::string>> rows) {
     return count;
 }
 
-int SuperListBox::AppendRows(std::span<const std::string_view> cells, int cellsPerRow) {
-    int count = model_.appendRows(cells, cellsPerRow);
+int SuperListBox::AppendRows(int count, int cellsPerRow, const SuperListBoxModel::RowFiller& fill) {
+    count = model_.appendRows(count, cellsPerRow, fill);
     invalidate();
     return count;
 }

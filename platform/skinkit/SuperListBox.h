@@ -44,9 +44,9 @@ public:
     // are empty), moved in under one lock and shown with one repaint: a list filled from a
     // worker thread in batches. Returns the new row count.
     int AppendRows(std::vector<std::vector<std::string>> rows);
-    // The same for rows given as one run of cell texts, `cellsPerRow` to a row, copied
-    // straight from the views: a large batch makes no strings of its own.
-    int AppendRows(std::span<const std::string_view> cells, int cellsPerRow);
+    // The same for `count` rows whose cells `fill` points at (see the model): a large batch
+    // makes no strings of its own.
+    int AppendRows(int count, int cellsPerRow, const SuperListBoxModel::RowFiller& fill);
     int GetRowCount() const;
     void DeleteAllRows();
     // Row 0 gives the column's title; a row past the last or a bad column gives "".

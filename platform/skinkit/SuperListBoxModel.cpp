@@ -44,12 +44,15 @@ int SuperListBoxModel::appendRows(std::vector<std::vector<std::string>>&& rows) 
     return appendBuiltRows(std::move(built));
 }
 
-int SuperListBoxModel::appendRows(std::span<const std::string_view> cells, int cellsPerRow) {
+int SuperListBoxModel::appendRows(int count, int cellsPerRow, const RowFiller& fill) {
     std::vector<RowCells> built;
-    const size_t step = static_cast<size_t>(std::max(1, cellsPerRow));
-    built.reserve((cells.size() + step - 1) / step);
-    for (size_t first = 0; first < cells.size(); first += step)
-        built.emplace_back(cells.data() + first, std::min(step, cells.size() - first));
+    built.reserve(static_cast<size_t>(std::max(0, count)));
+    std::vector<std::string_view> cells(static_cast<size_t>(std::max(0, cellsPerRow)));
+    for (int index = 0; index < count; ++index) {
+        std::fill(cells.begin(), cells.end(), std::string_view());
+        fill(index, cells);
+        built.emplace_back(cells.data(), cells.size());
+    }
     return appendBuiltRows(std::move(built));
 }
 

@@ -4,6 +4,7 @@
 // thread while the user works). Every member takes the model's lock for a moment and never
 // calls out while holding it, so no caller ever waits on drawing or on a handler.
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <span>
 #include <string>
@@ -47,9 +48,11 @@ public:
     // last column are dropped), moving the texts in, and lays every row out as refresh()
     // does. Returns the new row count.
     int appendRows(std::vector<std::vector<std::string>>&& rows);
-    // The same for rows given as one run of cell texts, `cellsPerRow` to a row (a last,
-    // shorter group is a row too), copied straight from the views.
-    int appendRows(std::span<const std::string_view> cells, int cellsPerRow);
+    // The same for `count` rows whose cells `fill` gives: it receives the row (0 for the
+    // first of them) and `cellsPerRow` empty views to point at its texts, which need to last
+    // only until `fill` returns. The texts are copied straight from the views.
+    using RowFiller = std::function<void(int index, std::span<std::string_view> cells)>;
+    int appendRows(int count, int cellsPerRow, const RowFiller& fill);
     int rowCount() const;
     // Rows that are laid out: the ones that are drawn and take the mouse.
     int laidOutRows() const;
