@@ -85,8 +85,8 @@ int SuperListBox::AppendRow(bool deferRefresh) {
     return count;
 }
 
-int SuperListBox::AppendRows(std::vector<std::vector<std::string>> rows) {
-    int count = model_.appendRows(std::move(rows));
+int SuperListBox::AppendRows(const std::vector<std::vector<std::string>>& rows) {
+    int count = model_.appendRows(rows);
     invalidate();
     return count;
 }

@@ -41,9 +41,9 @@ public:
     // laid out (drawn, counted in the scroll range) by the next Refresh().
     int AppendRow(bool deferRefresh);
     // Appends unselected rows with the texts of their cells, column 1 first (missing cells
-    // are empty), moved in under one lock and shown with one repaint: a list filled from a
+    // are empty), added under one lock and shown with one repaint: a list filled from a
     // worker thread in batches. Returns the new row count.
-    int AppendRows(std::vector<std::vector<std::string>> rows);
+    int AppendRows(const std::vector<std::vector<std::string>>& rows);
     // The same for `count` rows whose cells `fill` points at (see the model): a large batch
     // makes no strings of its own.
     int AppendRows(int count, int cellsPerRow, const SuperListBoxModel::RowFiller& fill);

@@ -33,7 +33,7 @@ int SuperListBoxModel::appendRow(bool deferLayout) {
     return static_cast<int>(rows_.size());
 }
 
-int SuperListBoxModel::appendRows(std::vector<std::vector<std::string>>&& rows) {
+int SuperListBoxModel::appendRows(const std::vector<std::vector<std::string>>& rows) {
     std::vector<RowCells> built;
     built.reserve(rows.size());
     std::vector<std::string_view> views;

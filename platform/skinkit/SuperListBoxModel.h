@@ -45,9 +45,9 @@ public:
     // (the scroll range) at the next refresh().
     int appendRow(bool deferLayout);
     // Appends rows with their cells (column 1 first; missing cells are empty, cells past the
-    // last column are dropped), moving the texts in, and lays every row out as refresh()
-    // does. Returns the new row count.
-    int appendRows(std::vector<std::vector<std::string>>&& rows);
+    // last column are dropped) and lays every row out as refresh() does. Returns the new row
+    // count.
+    int appendRows(const std::vector<std::vector<std::string>>& rows);
     // The same for `count` rows whose cells `fill` gives: it receives the row (0 for the
     // first of them) and `cellsPerRow` empty views to point at its texts, which need to last
     // only until `fill` returns. The texts are copied straight from the views.
