@@ -10,17 +10,16 @@ int RecordListAccounts::AccountCount() const { return list_.GetRowCount(); }
 void RecordListAccounts::RemoveAllAccounts() { list_.DeleteAllRows(); }
 
 void RecordListAccounts::AppendAccounts(const std::vector<recordfile::AccountFields>& accounts, int firstNumber) {
-    std::vector<std::vector<std::string>> rows;
-    rows.reserve(accounts.size());
     const std::vector<int>& fieldColumns = FieldColumns();
-    int serial = firstNumber;
-    for (const recordfile::AccountFields& fields : accounts) {
-        std::vector<std::string>& cells = rows.emplace_back(kRecordColumnCount);
-        cells[kSerialColumn - 1] = runtime::DecimalText(serial++);
-        for (size_t f = 0; f < fields.size(); ++f) cells[fieldColumns[f] - 1] = fields[f];
-        cells[kLinkColumn - 1] = kLinkCellText;
-    }
-    list_.AppendRows(std::move(rows));
+    std::string serial;
+    list_.AppendRows(static_cast<int>(accounts.size()), kRecordColumnCount,
+                     [&](int index, std::span<std::string_view> cells) {
+                         serial = runtime::DecimalText(firstNumber + static_cast<long long>(index));
+                         cells[kSerialColumn - 1] = serial;
+                         const recordfile::AccountFields& fields = accounts[static_cast<size_t>(index)];
+                         for (size_t f = 0; f < fields.size(); ++f) cells[fieldColumns[f] - 1] = fields[f];
+                         cells[kLinkColumn - 1] = kLinkCellText;
+                     });
 }
 
 recordfile::AccountList::TextRead RecordListAccounts::AppendAccountsText(int first, int count,

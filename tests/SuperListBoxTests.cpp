@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -229,6 +230,54 @@ TEST_F(ListTest, RowOperationsKeepRowsInOrderAndOneRowSelected) {
         EXPECT_EQ(list->CurrentRow(), c.current) << c.name;
         EXPECT_EQ(accounts, c.accounts) << c.name;
     }
+}
+
+TEST_F(ListTest, RowsAppendedFromViewsKeepEveryCellThroughLaterChanges) {
+    AppendRows(*list, 1);
+    // Two full rows and one that is given only three cells: empty cells, double-byte texts
+    // and bytes that are not characters on their own, all in one block per row.
+    const std::vector<std::string_view> run = {
+        "2", "", "acct2", "密码", "", "a@example.com", "\x80\xff", "", "备注", "", "打开网址",
+        "3", "类", "", "", "13800000000", "", "", "名", "", "http://example.com/3", "",
+        "4", "", "acct4",
+    };
+    auto version = [&] {
+        std::string text;
+        return list->AppendRowsText(1, 1, {3}, "", "", text, nullptr).version;
+    };
+    const std::uint64_t before = version();
+    EXPECT_EQ(list->AppendRows(3, 11,
+                               [&](int index, std::span<std::string_view> cells) {
+                                   const size_t first = static_cast<size_t>(index) * 11;
+                                   for (size_t i = 0; i < cells.size() && first + i < run.size(); ++i)
+                                       cells[i] = run[first + i];
+                               }),
+              4);
+    const std::uint64_t appended = version();
+    EXPECT_NE(appended, before);
+
+    // Cells set later grow, shrink and empty cells with others before and after them.
+    list->SetCellText(2, 3, "a much longer account than before");
+    list->SetCellText(2, 1, "");
+    list->SetCellText(3, 5, "1");
+    list->SetCellText(3, 11, "last");
+    list->SetCellText(4, 11, "过");
+    EXPECT_NE(version(), appended);
+
+    const std::vector<std::vector<std::string>> expected = {
+        {"", "", "a much longer account than before", "密码", "", "a@example.com", "\x80\xff", "", "备注", "",
+         "打开网址"},
+        {"3", "类", "", "", "1", "", "", "名", "", "http://example.com/3", "last"},
+        {"4", "", "acct4", "", "", "", "", "", "", "", "过"},
+    };
+    for (int row = 2; row <= 4; ++row) {
+        std::vector<std::string> cells;
+        for (int column = 1; column <= 11; ++column) cells.push_back(list->GetCellText(row, column));
+        EXPECT_EQ(cells, expected[row - 2]) << "row " << row;
+    }
+    std::string saved;
+    list->AppendRowText(3, {2, 5, 11}, "|", saved);
+    EXPECT_EQ(saved, "类|1|last");
 }
 
 TEST_F(ListTest, CellTextsOfTitlesRowsAndOutOfRangeCells) {

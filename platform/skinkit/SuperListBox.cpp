@@ -85,8 +85,14 @@ int SuperListBox::AppendRow(bool deferRefresh) {
     return count;
 }
 
-int SuperListBox::AppendRows(std::vector<std::vector<std::string>> rows) {
-    int count = model_.appendRows(std::move(rows));
+int SuperListBox::AppendRows(const std::vector<std::vector<std::string>>& rows) {
+    int count = model_.appendRows(rows);
+    invalidate();
+    return count;
+}
+
+int SuperListBox::AppendRows(int count, int cellsPerRow, const SuperListBoxModel::RowFiller& fill) {
+    count = model_.appendRows(count, cellsPerRow, fill);
     invalidate();
     return count;
 }

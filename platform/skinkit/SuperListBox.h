@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,12 @@ public:
     // laid out (drawn, counted in the scroll range) by the next Refresh().
     int AppendRow(bool deferRefresh);
     // Appends unselected rows with the texts of their cells, column 1 first (missing cells
-    // are empty), moved in under one lock and shown with one repaint: a list filled from a
+    // are empty), added under one lock and shown with one repaint: a list filled from a
     // worker thread in batches. Returns the new row count.
-    int AppendRows(std::vector<std::vector<std::string>> rows);
+    int AppendRows(const std::vector<std::vector<std::string>>& rows);
+    // The same for `count` rows whose cells `fill` points at (see the model): a large batch
+    // makes no strings of its own.
+    int AppendRows(int count, int cellsPerRow, const SuperListBoxModel::RowFiller& fill);
     int GetRowCount() const;
     void DeleteAllRows();
     // Row 0 gives the column's title; a row past the last or a bad column gives "".

@@ -17,7 +17,7 @@ void SuperListBoxModel::insertColumn(int position, const ListColumn& column) {
     ++version_;
     // Rows keep one text per column; a column put in front of others shifts their texts.
     for (Row& row : rows_)
-        if (static_cast<int>(row.cells.size()) > index) row.cells.insert(row.cells.begin() + index, std::string());
+        if (static_cast<int>(row.cells.size()) > index) row.cells.insertEmpty(static_cast<size_t>(index));
 }
 
 std::vector<ListColumn> SuperListBoxModel::columns() const {
@@ -27,16 +27,39 @@ std::vector<ListColumn> SuperListBoxModel::columns() const {
 
 int SuperListBoxModel::appendRow(bool deferLayout) {
     Guard guard(lock_);
-    rows_.push_back(Row{nextId_++, std::vector<std::string>(columns_.size())});
+    rows_.push_back(Row{nextId_++, RowCells(columns_.size())});
     ++version_;
     if (!deferLayout) laidOut_ = static_cast<int>(rows_.size());
     return static_cast<int>(rows_.size());
 }
 
-int SuperListBoxModel::appendRows(std::vector<std::vector<std::string>>&& rows) {
+int SuperListBoxModel::appendRows(const std::vector<std::vector<std::string>>& rows) {
+    std::vector<RowCells> built;
+    built.reserve(rows.size());
+    std::vector<std::string_view> views;
+    for (const std::vector<std::string>& cells : rows) {
+        views.assign(cells.begin(), cells.end());
+        built.emplace_back(views.data(), views.size());
+    }
+    return appendBuiltRows(std::move(built));
+}
+
+int SuperListBoxModel::appendRows(int count, int cellsPerRow, const RowFiller& fill) {
+    std::vector<RowCells> built;
+    built.reserve(static_cast<size_t>(std::max(0, count)));
+    std::vector<std::string_view> cells(static_cast<size_t>(std::max(0, cellsPerRow)));
+    for (int index = 0; index < count; ++index) {
+        std::fill(cells.begin(), cells.end(), std::string_view());
+        fill(index, cells);
+        built.emplace_back(cells.data(), cells.size());
+    }
+    return appendBuiltRows(std::move(built));
+}
+
+int SuperListBoxModel::appendBuiltRows(std::vector<RowCells>&& rows) {
     Guard guard(lock_);
-    for (std::vector<std::string>& cells : rows) {
-        cells.resize(columns_.size());
+    for (RowCells& cells : rows) {
+        if (cells.size() != columns_.size()) cells.resize(columns_.size());
         rows_.push_back(Row{nextId_++, std::move(cells)});
     }
     ++version_;
@@ -79,12 +102,12 @@ std::string SuperListBoxModel::cellText(int row, int column) const {
     if (row == 0) return columns_[column - 1].title;
     if (row < 0 || row > static_cast<int>(rows_.size())) return {};
     const auto& cells = rows_[row - 1].cells;
-    return column <= static_cast<int>(cells.size()) ? cells[column - 1] : std::string();
+    return column <= static_cast<int>(cells.size()) ? std::string(cells[column - 1]) : std::string();
 }
 
 void SuperListBoxModel::appendRowTextLocked(int row, const std::vector<int>& columns, std::string_view separator,
                                             std::string& out) const {
-    const std::vector<std::string>* cells =
+    const RowCells* cells =
         row >= 1 && row <= static_cast<int>(rows_.size()) ? &rows_[row - 1].cells : nullptr;
     for (size_t j = 0; j < columns.size(); ++j) {
         const int column = columns[j];
@@ -128,9 +151,7 @@ bool SuperListBoxModel::setCellText(int row, int column, const std::string& text
         return true;
     }
     if (row < 0 || row > static_cast<int>(rows_.size())) return false;
-    auto& cells = rows_[row - 1].cells;
-    if (static_cast<int>(cells.size()) < column) cells.resize(columns_.size());
-    cells[column - 1] = text;
+    writeCell(rows_[row - 1].cells, column, static_cast<int>(columns_.size()), text);
     ++version_;
     return inViewLocked(row - 1);
 }
@@ -143,11 +164,14 @@ bool SuperListBoxModel::setCellTextOf(RowId id, int column, const std::string& t
     Guard guard(lock_);
     int index = indexOfLocked(id);
     if (index < 0 || column < 1 || column > static_cast<int>(columns_.size())) return false;
-    auto& cells = rows_[index].cells;
-    if (static_cast<int>(cells.size()) < column) cells.resize(columns_.size());
-    cells[column - 1] = text;
+    writeCell(rows_[index].cells, column, static_cast<int>(columns_.size()), text);
     ++version_;
     return true;
+}
+
+void SuperListBoxModel::writeCell(RowCells& cells, int column, int columnCount, const std::string& text) {
+    if (static_cast<int>(cells.size()) < column) cells.resize(static_cast<size_t>(columnCount));
+    cells.set(static_cast<size_t>(column - 1), text);
 }
 
 bool SuperListBoxModel::selectRow(int row, bool selected) {
@@ -287,7 +311,9 @@ SuperListBoxModel::Frame SuperListBoxModel::frame() const {
     f.rows.reserve(last > first ? last - first : 0);
     for (int index = first; index < last; ++index) {
         const Row& row = rows_[index];
-        f.rows.push_back({index + 1, row.id, index * rowHeight_ - scrollTop_, row.cells});
+        VisibleRow& visible = f.rows.emplace_back(VisibleRow{index + 1, row.id, index * rowHeight_ - scrollTop_, {}});
+        visible.cells.reserve(row.cells.size());
+        for (size_t i = 0; i < row.cells.size(); ++i) visible.cells.emplace_back(row.cells[i]);
     }
     return f;
 }

@@ -4,10 +4,14 @@
 // thread while the user works). Every member takes the model's lock for a moment and never
 // calls out while holding it, so no caller ever waits on drawing or on a handler.
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/skinkit/RowCells.h"
 
 namespace skinkit {
 
@@ -41,9 +45,14 @@ public:
     // (the scroll range) at the next refresh().
     int appendRow(bool deferLayout);
     // Appends rows with their cells (column 1 first; missing cells are empty, cells past the
-    // last column are dropped), moving the texts in, and lays every row out as refresh()
-    // does. Returns the new row count.
-    int appendRows(std::vector<std::vector<std::string>>&& rows);
+    // last column are dropped) and lays every row out as refresh() does. Returns the new row
+    // count.
+    int appendRows(const std::vector<std::vector<std::string>>& rows);
+    // The same for `count` rows whose cells `fill` gives: it receives the row (0 for the
+    // first of them) and `cellsPerRow` empty views to point at its texts, which need to last
+    // only until `fill` returns. The texts are copied straight from the views.
+    using RowFiller = std::function<void(int index, std::span<std::string_view> cells)>;
+    int appendRows(int count, int cellsPerRow, const RowFiller& fill);
     int rowCount() const;
     // Rows that are laid out: the ones that are drawn and take the mouse.
     int laidOutRows() const;
@@ -125,8 +134,13 @@ public:
 private:
     struct Row {
         RowId id;
-        std::vector<std::string> cells;
+        RowCells cells;
     };
+
+    // Gives the rows their identities and lays them out; the cells are made before the lock
+    // is taken, so drawing never waits on that.
+    int appendBuiltRows(std::vector<RowCells>&& rows);
+    static void writeCell(RowCells& cells, int column, int columnCount, const std::string& text);
 
     void appendRowTextLocked(int row, const std::vector<int>& columns, std::string_view separator,
                              std::string& out) const;
