@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/RealisticAccounts.h"
+#include "mainwindow/RecordColumns.h"
 #include "mainwindow/RecordListAccounts.h"
 #include "platform/runtime/Files.h"
 #include "platform/runtime/Texts.h"
@@ -147,10 +148,7 @@ struct ListWindow {
         definition.elements.push_back(listDefinition);
         window = std::make_unique<skinkit::SkinWindow>(definition);
         list = &window->get<skinkit::SuperListBox>("list");
-        const int widths[] = {40, 80, 100, 120, 90, 120, 0, 0, 130, 0, 60};
-        for (int c = 0; c < 11; ++c) list->InsertColumn(c + 1, widths[c], "", c == 10 ? 2 : c == 0 ? 0 : 6, true);
-        list->SetRowHeight(30);
-        list->Refresh();
+        mainwindow::SetUpRecordListColumns(*list);
         accounts = std::make_unique<mainwindow::RecordListAccounts>(*list);
         records = std::make_unique<recordfile::RecordFile>(*accounts);
     }

@@ -50,4 +50,13 @@ const std::vector<int>& FieldColumns() {
 
 std::string ColumnTitle(int column) { return ValidColumn(column) ? kColumns[column - 1].title : ""; }
 
+void SetUpRecordListColumns(skinkit::SuperListBox& list) {
+    for (int c = 1; c <= kRecordColumnCount; ++c) {
+        const RecordColumn& column = RecordColumnAt(c);
+        list.InsertColumn(c, column.width, column.title, static_cast<int>(column.style), true, 1, 1);
+    }
+    list.SetRowHeight(30);
+    list.Refresh();
+}
+
 }  // namespace mainwindow

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/skinkit/SuperListBox.h"
 #include "platform/skinkit/SuperListBoxModel.h"
 #include "recordfile/AccountList.h"
 
@@ -39,5 +40,8 @@ const std::vector<int>& FieldColumns();
 
 // A column's title; "" for a column that does not exist.
 std::string ColumnTitle(int column);
+
+// Gives an empty list these columns and the record list's row height.
+void SetUpRecordListColumns(skinkit::SuperListBox& list);
 
 }  // namespace mainwindow

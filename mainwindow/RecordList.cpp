@@ -42,15 +42,7 @@ std::vector<skinkit::MenuItem> RecordListMenu(MainWindow& program) {
 
 }  // namespace
 
-void MainWindow::SetUpRecordList() {
-    skinkit::SuperListBox& list = elements().recordList;
-    for (int c = 1; c <= kRecordColumnCount; ++c) {
-        const RecordColumn& column = RecordColumnAt(c);
-        list.InsertColumn(c, column.width, column.title, static_cast<int>(column.style), true, 1, 1);
-    }
-    list.SetRowHeight(30);
-    list.Refresh();
-}
+void MainWindow::SetUpRecordList() { SetUpRecordListColumns(elements().recordList); }
 
 void MainWindow::OnRecordListRightClick(int row, int) {
     MainWindowElements& e = elements();
