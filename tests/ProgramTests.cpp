@@ -44,6 +44,31 @@ bool WaitUntil(Condition condition, DWORD timeoutMs = 10000) {
     return true;
 }
 
+// Waits until `condition` holds, looking again whenever a file in `folder` is made, removed,
+// renamed or written; whether it held in time.
+template <class Condition>
+bool WaitForFolder(const std::string& folder, Condition condition, DWORD timeoutMs = 10000) {
+    HANDLE change = FindFirstChangeNotificationA(
+        folder.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_SIZE | FILE_NOTIFY_CHANGE_LAST_WRITE);
+    if (change == INVALID_HANDLE_VALUE) return false;
+    const DWORD start = GetTickCount();
+    bool met;
+    while (!(met = condition())) {
+        const DWORD waited = GetTickCount() - start;
+        if (waited >= timeoutMs || WaitForSingleObject(change, timeoutMs - waited) != WAIT_OBJECT_0) break;
+        FindNextChangeNotification(change);
+    }
+    FindCloseChangeNotification(change);
+    return met;
+}
+
+// The size of a file; -1 when there is none.
+long long FileSize(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+    return static_cast<long long>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+}
+
 // A copy of the program in a folder of its own, with the Data.TXT the test gives it.
 class RunningProgram {
 public:
@@ -72,6 +97,7 @@ public:
         RemoveData();
     }
 
+    const std::string& folder() const { return folder_; }
     std::string dataPath() const { return folder_ + "\\Data.TXT"; }
     std::string data() const { return runtime::ReadWholeFile(dataPath()); }
     HANDLE process() const { return process_.hProcess; }
@@ -204,26 +230,35 @@ void DeleteFirstAccount(const RunningProgram& program) {
     EXPECT_TRUE(program.answerTip(tip, kTipOkX, kTipOkY));
 }
 
-// The file is either the old one or the new one, whole, whenever the process dies.
+// The file is either the old one or the new one, whole, whenever the process dies: as soon
+// as the delete is confirmed (the save has just begun), or once its write has begun (its new
+// file beside Data.TXT, or Data.TXT already replaced).
 TEST(Program, ASaveCutShortLeavesTheOldFileWhole) {
     const auto accounts = Accounts(30000);
     const std::string before = recordfile::JoinRecordText(accounts, "----");
     const std::string after =
         recordfile::JoinRecordText(std::vector<std::vector<std::string>>(accounts.begin() + 1, accounts.end()), "----");
-    for (int killAfterMs : {0, 40, 120}) {
+    enum KillPoint { kOnceConfirmed, kOnceTheWriteHasBegun };
+    for (KillPoint killPoint : {kOnceConfirmed, kOnceTheWriteHasBegun}) {
         RunningProgram program(uitest::RecordFileFor(accounts));
+        const long long oldSize = FileSize(program.dataPath());
         DeleteFirstAccount(program);
-        Sleep(killAfterMs);  // where in the save the process dies
+        if (killPoint == kOnceTheWriteHasBegun) {
+            EXPECT_TRUE(WaitForFolder(program.folder(), [&] {
+                return !program.filesBesideData().empty() || FileSize(program.dataPath()) != oldSize;
+            }));
+        }
         TerminateProcess(program.process(), 9);
         WaitForSingleObject(program.process(), 5000);
         const std::string recordText = recordfile::DecodeRecordText(program.data(), recordfile::TagKeyText);
-        EXPECT_TRUE(recordText == before || recordText == after) << "killed after " << killAfterMs << " ms";
+        EXPECT_TRUE(recordText == before || recordText == after) << "kill point " << killPoint;
     }
     // Left alone, the same steps delete and save: they really reach the save above.
     RunningProgram program(uitest::RecordFileFor(accounts));
     DeleteFirstAccount(program);
-    EXPECT_TRUE(WaitUntil(
-        [&] { return recordfile::DecodeRecordText(program.data(), recordfile::TagKeyText) == after; }, 30000));
+    EXPECT_TRUE(WaitForFolder(
+        program.folder(), [&] { return recordfile::DecodeRecordText(program.data(), recordfile::TagKeyText) == after; },
+        30000));
 }
 
 // Another program holds Data.TXT while the save wants to move its new file into place; the
@@ -236,7 +271,7 @@ TEST(Program, TheCloseButtonDuringASaveEndsTheProgramOnlyAfterTheFileIsInPlace) 
                               nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     DeleteFirstAccount(program);
-    EXPECT_TRUE(WaitUntil([&] { return !program.filesBesideData().empty(); }));  // the new file waits
+    EXPECT_TRUE(WaitForFolder(program.folder(), [&] { return !program.filesBesideData().empty(); }));  // it waits
     program.click(792, 30);
     EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(program.window()); }));
     EXPECT_EQ(program.exitCode(0), std::nullopt);  // still saving

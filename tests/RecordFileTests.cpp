@@ -15,6 +15,7 @@
 #include "platform/runtime/Files.h"
 #include "platform/runtime/Threads.h"
 #include "platform/skinkit/SkinWindow.h"
+#include "mainwindow/RecordColumns.h"
 #include "mainwindow/RecordListAccounts.h"
 #include "platform/skinkit/SuperListBox.h"
 #include "recordfile/Digest.h"
@@ -132,6 +133,45 @@ void RemoveFilesBesideRecordFile() {
     for (const std::string& name : FilesBesideRecordFile()) DeleteFileA((folder + name).c_str());
 }
 
+// The main window's list seam with a load that can be held: the next batch of accounts a
+// load adds waits, inside the load, until the test lets it go on.
+class HeldAccountList : public AccountList {
+public:
+    explicit HeldAccountList(AccountList& list) : list_(list) {}
+    ~HeldAccountList() override {
+        CloseHandle(reached_);
+        CloseHandle(released_);
+    }
+    void holdNextBatch() {
+        ResetEvent(reached_);
+        ResetEvent(released_);
+        holding_ = true;
+    }
+    bool waitUntilHeld() { return WaitForSingleObject(reached_, 10000) == WAIT_OBJECT_0; }
+    void release() { SetEvent(released_); }
+
+    int AccountCount() const override { return list_.AccountCount(); }
+    void RemoveAllAccounts() override { list_.RemoveAllAccounts(); }
+    void AppendAccounts(const std::vector<AccountFields>& accounts, int firstNumber) override {
+        if (holding_.exchange(false)) {
+            SetEvent(reached_);
+            WaitForSingleObject(released_, INFINITE);
+        }
+        list_.AppendAccounts(accounts, firstNumber);
+    }
+    TextRead AppendAccountsText(int first, int count, std::string_view separator, std::string_view lineEnd,
+                                std::string& out, std::vector<TextPlace>* endingEmpty) const override {
+        return list_.AppendAccountsText(first, count, separator, lineEnd, out, endingEmpty);
+    }
+    recordfile::Account AccountAt(int number) const override { return list_.AccountAt(number); }
+
+private:
+    AccountList& list_;
+    std::atomic<bool> holding_{false};
+    HANDLE reached_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE released_ = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+};
+
 // A real record list in a real window, as the main window fills and reads it, with the file
 // beside the test program.
 class RecordFile : public ::testing::Test {
@@ -139,24 +179,21 @@ protected:
     void SetUp() override {
         window = ui.run([] { return new skinkit::SkinWindow(ListWindow()); });
         list = &window->get<skinkit::SuperListBox>("超级列表框EX_簿藏");
-        ui.run([&] {
-            const char* titles[] = {"序号", "账号类别", "账号", "密码", "绑定手机号", "绑定邮箱", "防沉迷身份证",
-                                    "防沉迷姓名", "备注", "网址", ""};
-            const int widths[] = {40, 80, 100, 120, 90, 120, 0, 0, 130, 0, 60};
-            const int styles[] = {0, 6, 6, 6, 6, 6, 6, 6, 6, 6, 2};
-            for (int c = 0; c < 11; ++c) list->InsertColumn(c + 1, widths[c], titles[c], styles[c], true);
-        });
+        ui.run([&] { mainwindow::SetUpRecordListColumns(*list); });
         accountList = std::make_unique<mainwindow::RecordListAccounts>(*list);
-        records = std::make_unique<recordfile::RecordFile>(*accountList, RecordFinding);
+        heldList = std::make_unique<HeldAccountList>(*accountList);
+        records = std::make_unique<recordfile::RecordFile>(*heldList, RecordFinding);
         FileFaults::Reset();
         runtime::UseFileApi(FileFaults::Api());
         RemoveFile();
         RemoveFilesBesideRecordFile();
     }
     void TearDown() override {
+        heldList->release();
         WaitForLoads();
         runtime::UseFileApi(runtime::WindowsFileApi());
         records.reset();
+        heldList.reset();
         accountList.reset();
         RemoveFile();
         RemoveFilesBesideRecordFile();
@@ -206,6 +243,7 @@ protected:
     skinkit::SkinWindow* window = nullptr;
     skinkit::SuperListBox* list = nullptr;
     std::unique_ptr<mainwindow::RecordListAccounts> accountList;
+    std::unique_ptr<HeldAccountList> heldList;
     std::unique_ptr<recordfile::RecordFile> records;
 };
 
@@ -410,12 +448,14 @@ Rows ManyAccounts(int count, int offset = 0) {
 
 TEST_F(RecordFile, ANewerLoadSupersedesARunningOne) {
     WriteFile(FileTextOf(JoinRecordText(ManyAccounts(20000), "----")));
+    heldList->holdNextBatch();
     runtime::StartThread(recordfile::RecordFile::LoadRecordsThread, records.get());
-    for (int i = 0; i < 1000 && ui.run([&] { return list->GetRowCount(); }) == 0; ++i) Sleep(1);
+    ASSERT_TRUE(heldList->waitUntilHeld());  // the first load is filling the list
 
     const Rows newer = ManyAccounts(3, 500000);
     WriteFile(FileTextOf(JoinRecordText(newer, "----")));
     runtime::StartThread(recordfile::RecordFile::LoadRecordsThread, records.get());
+    heldList->release();
     WaitForLoads();
     EXPECT_EQ(rows(2, 10), newer);
 }
@@ -424,9 +464,15 @@ TEST_F(RecordFile, ASaveDuringALoadWaitsForTheWholeList) {
     const Rows accounts = ManyAccounts(5000);
     const std::string fileText = FileTextOf(JoinRecordText(accounts, "----"));
     WriteFile(fileText);
+    heldList->holdNextBatch();
     runtime::StartThread(recordfile::RecordFile::LoadRecordsThread, records.get());
-    for (int i = 0; i < 1000 && !records->LoadRunning(); ++i) Sleep(1);
-    ASSERT_TRUE(Written(save()));
+    ASSERT_TRUE(heldList->waitUntilHeld());
+    // The load goes on only once the save has begun waiting for it.
+    const SaveResult saved = ui.run([&] {
+        ui.post([&] { heldList->release(); });
+        return records->SaveListToFile(RecordFilePath(), "----");
+    });
+    ASSERT_TRUE(Written(saved));
     EXPECT_EQ(runtime::ReadWholeFile(RecordFilePath()), fileText);
 }
 

@@ -7,19 +7,22 @@
 #include <cstdlib>
 #include <string>
 
+#include "tests/ui/UrlRecording.h"
+
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     char path[MAX_PATH];
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string log(path);
     log = log.substr(0, log.find_last_of('\\')) + "\\opened.txt";
-    // The test may be reading the log at this moment, or another stand-in appending to it.
-    for (int attempt = 0; attempt < 250; ++attempt) {
-        if (FILE* file = std::fopen(log.c_str(), "ab")) {
-            std::fprintf(file, "%s\n", __argc > 1 ? __argv[1] : "");
-            std::fclose(file);
-            return 0;
-        }
-        Sleep(20);
+    // One stand-in at a time appends, and never while the test reads the log.
+    HANDLE lock = CreateMutexW(nullptr, FALSE, uitest::kUrlLogLock);
+    WaitForSingleObject(lock, INFINITE);
+    bool written = false;
+    if (FILE* file = std::fopen(log.c_str(), "ab")) {
+        written = std::fprintf(file, "%s\n", __argc > 1 ? __argv[1] : "") > 0;
+        written = std::fclose(file) == 0 && written;
     }
-    return 1;
+    ReleaseMutex(lock);
+    CloseHandle(lock);
+    return written ? 0 : 1;
 }

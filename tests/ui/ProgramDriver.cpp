@@ -98,8 +98,9 @@ void ProgramWindow::answerTip(const char* button) {
     if (!tip) return;
     const HWND handle = tip->handle();
     Click(ui_, *tip->find(button));
-    // Input meant for the main window must not reach the tip while it is still going.
-    for (int i = 0; i < 500 && IsWindow(handle); ++i) Sleep(10);
+    // Input meant for the main window must not reach the tip while it is still going; its
+    // destruction is a message the UI thread handles.
+    EXPECT_TRUE(waitForUi([&] { return !IsWindow(handle); }));
     ui_.waitIdle();
 }
 

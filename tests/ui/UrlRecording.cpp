@@ -51,17 +51,13 @@ UrlRecording::~UrlRecording() {
 
 namespace {
 
-// The recorder may be appending right now: the log is read with every kind of sharing,
-// so that neither side shuts the other out.
-std::string ReadSharing(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return {};
-    std::string bytes;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
-    CloseHandle(file);
+// Reads the log while no stand-in appends to it.
+std::string ReadLog(const std::string& path) {
+    HANDLE lock = CreateMutexW(nullptr, FALSE, kUrlLogLock);
+    WaitForSingleObject(lock, INFINITE);
+    std::string bytes = runtime::ReadWholeFile(path);
+    ReleaseMutex(lock);
+    CloseHandle(lock);
     return bytes;
 }
 
@@ -83,7 +79,7 @@ std::vector<std::string> UrlRecording::waitForOpened(size_t count) {
     std::vector<std::string> opened;
     for (int attempt = 0; attempt < 500; ++attempt) {
         opened.clear();
-        std::istringstream lines(ReadSharing(log_));
+        std::istringstream lines(ReadLog(log_));
         for (std::string line; std::getline(lines, line);) opened.push_back(line);
         if (opened.size() >= count) break;
         Sleep(20);

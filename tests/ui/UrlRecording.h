@@ -6,6 +6,10 @@
 
 namespace uitest {
 
+// The mutex that the browser stand-ins and the test hold while they append to or read the
+// log of opened addresses, so that none of them ever finds it in use.
+inline constexpr wchar_t kUrlLogLock[] = L"AccountKeeperTestUrlLog";
+
 class UrlRecording {
 public:
     UrlRecording();
