@@ -146,8 +146,11 @@ public:
             uitest::RightUp();
             return WaitUntil(uitest::ProgramWindow::MenuOpen, 500);
         }));
-        for (int i = 0; i < downs; ++i) uitest::KeyPress(VK_DOWN);
-        uitest::KeyPress(VK_RETURN);
+        // Each key goes once the menu's loop has handled everything before it and waits for input.
+        for (int i = 0; i <= downs; ++i) {
+            WaitForInputIdle(process_.hProcess, 1000);
+            uitest::KeyPress(i < downs ? VK_DOWN : VK_RETURN);
+        }
     }
     // The exit code once the process has ended, or nothing after `timeoutMs`.
     std::optional<DWORD> exitCode(DWORD timeoutMs = 10000) const {
