@@ -110,10 +110,7 @@ TEST(AccountCommands, DeleteAsksThenRemovesRenumbersAndSaves) {
 
     program.chooseFromMenu(3, kDelete);
     ASSERT_NE(program.waitForTip(), nullptr);
-    KeyDown(VK_MENU);
-    KeyPress(VK_F4);
-    KeyUp(VK_MENU);
-    program.ui().waitIdle();
+    EXPECT_TRUE(InputUntil(program.ui(), AltF4, [&] { return !program.ui().windowExists("TipWindow"); }));
     EXPECT_EQ(program.rows(2, 10), five);
     EXPECT_EQ(ReadRecordFile(), file);
 
@@ -330,9 +327,7 @@ TEST(AccountCommands, NoMenuOutsideARow) {
     program.waitForUi([&] { return ProgramWindow::MenuOpen(); });
     EXPECT_TRUE(ProgramWindow::MenuOpen());
     EXPECT_EQ(program.menusOpened(), menusBefore + 1);
-    KeyPress(VK_ESCAPE);
-    EXPECT_TRUE(program.waitForUi([&] { return program.menusClosed(); }));
-    program.ui().waitIdle();
+    EXPECT_TRUE(InputUntil(program.ui(), [] { KeyPress(VK_ESCAPE); }, [&] { return program.menusClosed(); }));
 }
 
 TEST(AccountCommands, AThousandAccountsLoadScrollAndTheLastCopies) {

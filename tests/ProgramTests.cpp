@@ -7,12 +7,14 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/runtime/Files.h"
 #include "recordfile/RecordCodec.h"
 #include "recordfile/RecordText.h"
 #include "tests/FilesBeside.h"
 #include "tests/ui/ProgramDriver.h"
+#include "tests/ui/ScreenMenu.h"
 
 namespace {
 
@@ -69,6 +71,10 @@ long long FileSize(const std::string& path) {
     return static_cast<long long>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
 }
 
+// The record list's pop-up menu: 置剪切板, 选择剪切, a separator, 添加记录, 删除记录,
+// 保存记录, 重新加载.
+constexpr std::string_view kRecordListMenuRows = "ii-iiii";
+
 // A copy of the program in a folder of its own, with the Data.TXT the test gives it.
 class RunningProgram {
 public:
@@ -86,8 +92,10 @@ public:
         std::string command = "\"" + folder_ + "\\AccountKeeper.exe\"";
         EXPECT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(),
                                    &startup, &process_));
-        window_ = WaitForWindow([&](HWND) { return true; });
-        EXPECT_NE(window_, nullptr);
+        // A first start on a fresh machine may take long (Wine sets up fonts): the window
+        // is waited for until it shows or the process has ended.
+        window_ = WaitForWindow([&](HWND) { return true; }, 120000);
+        EXPECT_NE(window_, nullptr) << "no window; the program " << (exitCode(0) ? "ended" : "runs");
     }
     ~RunningProgram() {
         if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 1);
@@ -117,40 +125,51 @@ public:
         uitest::LeftDown();
         uitest::LeftUp();
     }
+    // Clicks at (x, y) until `done` holds: a window that has only just come up, or been
+    // enabled again, in another process may not take the first click.
+    template <class Condition>
+    bool clickUntil(int x, int y, Condition done, HWND window = nullptr) const {
+        return WaitUntil(
+            [&] {
+                if (window && !IsWindow(window)) return done();
+                click(x, y, window);
+                return WaitUntil(done, 1000);
+            },
+            30000);
+    }
     void focus() const {
-        SetForegroundWindow(window_);
-        EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window_; }));
+        EXPECT_TRUE(WaitUntil([&] {
+            SetForegroundWindow(window_);
+            return WaitUntil([&] { return GetForegroundWindow() == window_; }, 1000);
+        }));
     }
     // The tip window, once it shows.
-    HWND waitForTip(DWORD timeoutMs = 10000) const {
+    HWND waitForTip(DWORD timeoutMs = 20000) const {
         return WaitForWindow([&](HWND window) { return window != window_; }, timeoutMs);
     }
-    // Clicks the tip's button at (x, y) until the tip has gone: a window that has only just
-    // come up in another process may not take the first click.
+    // Clicks the tip's button at (x, y) until the tip has gone.
     bool answerTip(HWND tip, int x, int y) const {
-        return WaitUntil([&] {
-            click(x, y, tip);
-            return WaitUntil([&] { return !IsWindow(tip); }, 1000);
-        });
+        return clickUntil(x, y, [&] { return !IsWindow(tip); }, tip);
     }
     // Shows the record list's page and right-clicks its first row until the pop-up menu
     // opens (the first rows may still be loading, and a window that has only just taken
-    // the foreground back may not take the first click), then chooses the item `downs`
-    // places down.
-    void chooseFromMenuOfFirstRow(int downs) const {
-        EXPECT_TRUE(WaitUntil([&] {
-            click(35, 115);  // the record list's page
-            POINT row = At(window_, 230, 139);
-            uitest::MoveMouse(row.x, row.y);
-            uitest::RightDown();
-            uitest::RightUp();
-            return WaitUntil(uitest::ProgramWindow::MenuOpen, 500);
-        }));
-        // Each key goes once the menu's loop has handled everything before it and waits for input.
-        for (int i = 0; i <= downs; ++i) {
-            WaitForInputIdle(process_.hProcess, 1000);
-            uitest::KeyPress(i < downs ? VK_DOWN : VK_RETURN);
-        }
+    // the foreground back may not take the first click), then chooses its item `item`
+    // (from 0, the separator not counted) by clicking it once it shows highlighted.
+    void chooseFromMenuOfFirstRow(int item) const {
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                HWND menu = uitest::ShownPopupMenu(process_.dwProcessId);
+                if (!menu) {
+                    click(35, 115);  // the record list's page
+                    POINT row = At(window_, 230, 139);
+                    uitest::MoveMouse(row.x, row.y);
+                    uitest::RightDown();
+                    uitest::RightUp();
+                    WaitUntil([&] { return (menu = uitest::ShownPopupMenu(process_.dwProcessId)) != nullptr; }, 2000);
+                }
+                return menu && uitest::ChooseFromScreenMenu(menu, kRecordListMenuRows, item);
+            },
+            60000));
     }
     // The exit code once the process has ended, or nothing after `timeoutMs`.
     std::optional<DWORD> exitCode(DWORD timeoutMs = 10000) const {
@@ -180,10 +199,11 @@ private:
     }
     HWND WaitForWindow(std::function<bool(HWND)> wanted, DWORD timeoutMs = 10000) const {
         Search search{process_.dwProcessId, std::move(wanted)};
+        // A process that has ended shows no window any more.
         WaitUntil(
             [&] {
                 EnumWindows(Match, reinterpret_cast<LPARAM>(&search));
-                return search.found != nullptr;
+                return search.found != nullptr || WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0;
             },
             timeoutMs);
         return search.found;
@@ -201,24 +221,33 @@ private:
 
 // The confirmation's OK button, in the tip's own coordinates.
 constexpr int kTipOkX = 134, kTipOkY = 198;
-// Menu places: 删除记录 is four down, 保存记录 five.
-constexpr int kDeleteDowns = 4;
+// Items of the record list's menu, from 0: 删除记录 and 保存记录.
+constexpr int kDeleteItem = 3, kSaveItem = 4;
 
 TEST(Program, EveryWayOfClosingEndsWithExitCodeZeroAndSavesNothing) {
     const std::string file = uitest::RecordFileFor(Accounts(3));
     enum Way { kCloseButton, kEscape, kAltF4 };
     for (Way way : {kCloseButton, kEscape, kAltF4}) {
         RunningProgram program(file);
-        program.focus();
-        switch (way) {
-            case kCloseButton: program.click(792, 30); break;
-            case kEscape: uitest::KeyPress(VK_ESCAPE); break;
-            case kAltF4:
-                uitest::KeyDown(VK_MENU);
-                uitest::KeyPress(VK_F4);
-                uitest::KeyUp(VK_MENU);
-                break;
-        }
+        // Each way goes again while the program still runs: a window that has only just come
+        // up may not take the first input.
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                if (program.exitCode(0)) return true;
+                program.focus();
+                switch (way) {
+                    case kCloseButton: program.click(792, 30); break;
+                    case kEscape: uitest::KeyPress(VK_ESCAPE); break;
+                    case kAltF4:
+                        uitest::KeyDown(VK_MENU);
+                        uitest::KeyPress(VK_F4);
+                        uitest::KeyUp(VK_MENU);
+                        break;
+                }
+                return program.exitCode(1000).has_value();
+            },
+            30000))
+            << way;
         EXPECT_EQ(program.exitCode(), std::optional<DWORD>(0)) << way;
         EXPECT_EQ(program.data(), file) << way;
     }
@@ -227,7 +256,7 @@ TEST(Program, EveryWayOfClosingEndsWithExitCodeZeroAndSavesNothing) {
 // Deletes the first account: the confirmation's OK saves at once.
 void DeleteFirstAccount(const RunningProgram& program) {
     program.focus();
-    program.chooseFromMenuOfFirstRow(kDeleteDowns);
+    program.chooseFromMenuOfFirstRow(kDeleteItem);
     HWND tip = program.waitForTip();
     ASSERT_NE(tip, nullptr);
     EXPECT_TRUE(program.answerTip(tip, kTipOkX, kTipOkY));
@@ -275,8 +304,7 @@ TEST(Program, TheCloseButtonDuringASaveEndsTheProgramOnlyAfterTheFileIsInPlace) 
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     DeleteFirstAccount(program);
     EXPECT_TRUE(WaitForFolder(program.folder(), [&] { return !program.filesBesideData().empty(); }));  // it waits
-    program.click(792, 30);
-    EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(program.window()); }));
+    EXPECT_TRUE(program.clickUntil(792, 30, [&] { return !IsWindowVisible(program.window()); }));
     EXPECT_EQ(program.exitCode(0), std::nullopt);  // still saving
     CloseHandle(held);
 
@@ -301,9 +329,9 @@ TEST(Program, ADamagedFileIsNamedAtStartAndKeptByTheSaveThatReplacesIt) {
         program.click(35, 157);   // the entry form's page
         program.click(564, 303);  // 添加
         return (tip = program.waitForTip(1000)) != nullptr;
-    }));
+    }, 30000));
     EXPECT_TRUE(program.answerTip(tip, 254, 198));
-    program.chooseFromMenuOfFirstRow(kDeleteDowns + 1);  // 保存记录
+    program.chooseFromMenuOfFirstRow(kSaveItem);
     tip = program.waitForTip();
     ASSERT_NE(tip, nullptr);
     EXPECT_EQ(runtime::ReadWholeFile(program.dataPath() + ".unreadable-1"), damaged);

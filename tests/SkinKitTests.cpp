@@ -285,16 +285,15 @@ TEST(SkinKitKeys, EscClosesUnlessTheDefinitionSaysNoAndEnterDoesNothing) {
         uitest::KeyPress(VK_RETURN);
         ui.waitIdle();
         EXPECT_FALSE(ui.run([&] { return window->destroyed(); }));
-        uitest::KeyPress(VK_ESCAPE);
-        ui.waitIdle();
-        EXPECT_EQ(ui.run([&] { return window->destroyed(); }), escCloses);
-        if (!escCloses) {
-            // Alt+F4 closes through the system menu.
-            uitest::KeyDown(VK_MENU);
-            uitest::KeyPress(VK_F4);
-            uitest::KeyUp(VK_MENU);
+        auto destroyed = [&] { return ui.run([&] { return window->destroyed(); }); };
+        if (escCloses) {
+            EXPECT_TRUE(uitest::InputUntil(ui, [] { uitest::KeyPress(VK_ESCAPE); }, destroyed));
+        } else {
+            uitest::KeyPress(VK_ESCAPE);
             ui.waitIdle();
-            EXPECT_TRUE(ui.run([&] { return window->destroyed(); }));
+            EXPECT_FALSE(destroyed());
+            // Alt+F4 closes through the system menu.
+            EXPECT_TRUE(uitest::InputUntil(ui, uitest::AltF4, destroyed));
         }
         ui.run([&] { delete window; });
     }
@@ -307,12 +306,16 @@ std::vector<UINT> SystemMenuCommands(uitest::UiThread& ui, HWND window) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (GetForegroundWindow() != window && std::chrono::steady_clock::now() < deadline) Sleep(1);
     EXPECT_EQ(GetForegroundWindow(), window);
-    uitest::KeyDown(VK_MENU);
-    uitest::KeyPress(VK_SPACE);
-    uitest::KeyUp(VK_MENU);
-    ui.waitIdle();
-    HWND shown = FindWindowW(L"#32768", nullptr);
-    EXPECT_TRUE(shown && IsWindowVisible(shown)) << "Alt+Space opened no system menu";
+    HWND shown = nullptr;
+    auto altSpace = [] {
+        uitest::KeyDown(VK_MENU);
+        uitest::KeyPress(VK_SPACE);
+        uitest::KeyUp(VK_MENU);
+    };
+    EXPECT_TRUE(uitest::InputUntil(ui, altSpace, [&] {
+        shown = FindWindowW(L"#32768", nullptr);
+        return shown && IsWindowVisible(shown);
+    })) << "Alt+Space opened no system menu";
     std::vector<UINT> commands = ui.run([&] {
         HMENU menu = GetSystemMenu(window, FALSE);
         std::vector<UINT> found;
@@ -320,8 +323,7 @@ std::vector<UINT> SystemMenuCommands(uitest::UiThread& ui, HWND window) {
             if (!(GetMenuState(menu, i, MF_BYPOSITION) & MF_SEPARATOR)) found.push_back(GetMenuItemID(menu, i));
         return found;
     });
-    uitest::KeyPress(VK_ESCAPE);
-    ui.waitIdle();
+    uitest::InputUntil(ui, [] { uitest::KeyPress(VK_ESCAPE); }, [&] { return !shown || !IsWindowVisible(shown); });
     return commands;
 }
 

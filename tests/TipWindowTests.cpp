@@ -120,11 +120,7 @@ TEST(TipWindow, AltF4AfterAnEarlierOkGivesNoAnswer) {
         EXPECT_EQ(first.result(), 5);
     }
     Tip second("t", "m", "d", 0, 1, 0);
-    uitest::KeyDown(VK_MENU);
-    uitest::KeyPress(VK_F4);
-    uitest::KeyUp(VK_MENU);
-    Ui().waitIdle();
-    EXPECT_TRUE(second.returned());
+    EXPECT_TRUE(uitest::InputUntil(Ui(), uitest::AltF4, [&] { return second.returned(); }));
     EXPECT_EQ(second.result(), 0);
 }
 
@@ -160,17 +156,20 @@ TEST(TipWindow, ItsSystemMenuOffersNoMinimise) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (GetForegroundWindow() != hwnd && std::chrono::steady_clock::now() < deadline) Sleep(1);
     ASSERT_EQ(GetForegroundWindow(), hwnd);
-    uitest::KeyDown(VK_MENU);
-    uitest::KeyPress(VK_SPACE);
-    uitest::KeyUp(VK_MENU);
-    Ui().waitIdle();
-    HWND menu = FindWindowW(L"#32768", nullptr);
-    ASSERT_TRUE(menu && IsWindowVisible(menu)) << "Alt+Space opened no system menu";
+    HWND menu = nullptr;
+    auto altSpace = [] {
+        uitest::KeyDown(VK_MENU);
+        uitest::KeyPress(VK_SPACE);
+        uitest::KeyUp(VK_MENU);
+    };
+    ASSERT_TRUE(uitest::InputUntil(Ui(), altSpace, [&] {
+        menu = FindWindowW(L"#32768", nullptr);
+        return menu && IsWindowVisible(menu);
+    })) << "Alt+Space opened no system menu";
     uitest::KeyPress('N');  // Mi&nimize
     Ui().waitIdle();
     EXPECT_FALSE(IsIconic(hwnd));
-    if (IsWindowVisible(menu)) uitest::KeyPress(VK_ESCAPE);
-    Ui().waitIdle();
+    uitest::InputUntil(Ui(), [] { uitest::KeyPress(VK_ESCAPE); }, [&] { return !IsWindowVisible(menu); });
     EXPECT_TRUE(tip.open());
     EXPECT_FALSE(tip.returned());
 }

@@ -97,10 +97,15 @@ void ProgramWindow::answerTip(const char* button) {
     skinkit::SkinWindow* tip = waitForTip();
     if (!tip) return;
     const HWND handle = tip->handle();
-    Click(ui_, *tip->find(button));
-    // Input meant for the main window must not reach the tip while it is still going; its
-    // destruction is a message the UI thread handles.
-    EXPECT_TRUE(waitForUi([&] { return !IsWindow(handle); }));
+    // A tip that has only just come up may not take the first click: it goes again until the
+    // tip has gone. Input meant for the main window must not reach the tip while it is still
+    // going; its destruction is a message the UI thread handles.
+    bool gone = false;
+    for (int attempt = 0; attempt < 10 && !gone; ++attempt) {
+        if (ui_.run([&] { return IsWindow(handle) && IsWindowVisible(handle); })) Click(ui_, *tip->find(button));
+        gone = waitForUi([&] { return !IsWindow(handle); }, 2000);
+    }
+    EXPECT_TRUE(gone) << "the tip stayed after " << button;
     ui_.waitIdle();
 }
 
@@ -178,17 +183,99 @@ bool ProgramWindow::menusClosed() {
     return menuLoopsLeft == menuLoopsEntered;
 }
 
-void ProgramWindow::chooseFromMenu(int row, int item, int subItem) {
-    const int menusBefore = menusOpened();
-    RightClickAt(ui_, cell(row, 3));
-    EXPECT_TRUE(waitForUi([&] { return menusOpened() > menusBefore && MenuOpen(); }));
-    for (int i = 0; i < item; ++i) KeyPress(VK_DOWN);
-    if (subItem > 0) {
-        KeyPress(VK_RIGHT);  // opens the submenu on its first item
-        for (int i = 1; i < subItem; ++i) KeyPress(VK_DOWN);
+namespace {
+
+struct MenuWindowSearch {
+    HMENU menu;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchMenuWindow(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<MenuWindowSearch*>(data);
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    if (wcscmp(name, L"#32768") == 0 && IsWindowVisible(window) &&
+        (!search->menu || reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0)) == search->menu)) {
+        search->found = window;
+        return FALSE;
     }
-    KeyPress(VK_RETURN);
-    EXPECT_TRUE(waitForUi([&] { return menusClosed(); }));
+    return TRUE;
+}
+
+// The menu that a pop-up menu window of the UI thread shows: `menu` itself, or any when null.
+HMENU ShownMenu(DWORD uiThread, HMENU menu) {
+    MenuWindowSearch search{menu};
+    EnumThreadWindows(uiThread, MatchMenuWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found ? reinterpret_cast<HMENU>(SendMessageW(search.found, MN_GETHMENU, 0, 0)) : nullptr;
+}
+
+// The position in `menu` of its `place`-th item (from 1), separators not counted; -1 if none.
+int PositionOfItem(HMENU menu, int place) {
+    for (int position = 0, seen = 0; position < GetMenuItemCount(menu); ++position) {
+        // Not GetMenuState: for a submenu its high byte counts the submenu's items.
+        MENUITEMINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = MIIM_FTYPE;
+        if (GetMenuItemInfoW(menu, position, TRUE, &info) && !(info.fType & MFT_SEPARATOR) && ++seen == place)
+            return position;
+    }
+    return -1;
+}
+
+bool Highlighted(HMENU menu, int position) {
+    const UINT state = GetMenuState(menu, position, MF_BYPOSITION);
+    return state != static_cast<UINT>(-1) && (state & MF_HILITE);
+}
+
+}  // namespace
+
+bool ProgramWindow::pointAtMenuItem(HMENU menu, int position) {
+    for (int attempt = 0, nudge = 0; attempt < 40; ++attempt, nudge ^= 1) {
+        RECT item;
+        if (!GetMenuItemRect(nullptr, menu, position, &item)) return false;
+        // Sent again one pixel apart while the item is not highlighted, so each is a move.
+        MoveMouse((item.left + item.right) / 2, (item.top + item.bottom) / 2 + nudge);
+        if (waitForUi([&] { return Highlighted(menu, position); }, 500)) return true;
+    }
+    return false;
+}
+
+void ProgramWindow::chooseFromMenu(int row, int item, int subItem) {
+    const DWORD uiThread = ui_.threadId();
+    const int menusBefore = menusOpened();
+    const POINT rowCell = cell(row, 3);
+    HMENU menu = nullptr;
+    for (int attempt = 0; attempt < 5 && !menu; ++attempt) {
+        if (menusClosed()) RightClickAt(ui_, rowCell);
+        waitForUi([&] { return menusOpened() > menusBefore && (menu = ShownMenu(uiThread, nullptr)) != nullptr; }, 5000);
+    }
+    ASSERT_NE(menu, nullptr) << "no menu over row " << row;
+
+    int position = PositionOfItem(menu, item);
+    ASSERT_GE(position, 0) << "no item " << item;
+    ASSERT_TRUE(pointAtMenuItem(menu, position)) << "item " << item << " never highlighted";
+    if (subItem > 0) {
+        // A click on the item opens its submenu at once.
+        HMENU submenu = GetSubMenu(menu, position);
+        ASSERT_NE(submenu, nullptr) << "item " << item << " has no submenu";
+        for (int attempt = 0; attempt < 5 && !ShownMenu(uiThread, submenu); ++attempt) {
+            LeftDown();
+            LeftUp();
+            waitForUi([&] { return ShownMenu(uiThread, submenu) != nullptr; }, 2000);
+        }
+        menu = submenu;
+        position = PositionOfItem(menu, subItem);
+        ASSERT_GE(position, 0) << "no item " << subItem << " in the submenu";
+        ASSERT_TRUE(pointAtMenuItem(menu, position)) << "submenu item " << subItem << " never highlighted";
+    }
+    // The click chooses the item; it goes again only while the menu still shows it highlighted.
+    for (int attempt = 0; attempt < 5 && !menusClosed(); ++attempt) {
+        if (!Highlighted(menu, position) && !pointAtMenuItem(menu, position)) break;
+        LeftDown();
+        LeftUp();
+        waitForUi([&] { return menusClosed(); }, 2000);
+    }
+    EXPECT_TRUE(menusClosed()) << "the menu stayed open";
     ui_.waitIdle();
 }
 

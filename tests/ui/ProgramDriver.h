@@ -42,9 +42,10 @@ public:
     // The tip window once it shows, or null.
     skinkit::SkinWindow* waitForTip(int timeoutMs = 5000);
     void answerTip(const char* button);  // "确定大", "确定小", "取消小"
-    // Right-clicks the row's cell and chooses a menu item by the keys of its path: the
-    // item's place in the top menu (from 1, the separator not counted) and, for the
-    // submenu, the place in it.
+    // Right-clicks the row's cell until the pop-up menu opens and chooses an item: its
+    // place in the top menu (from 1, the separator not counted) and, for the submenu, the
+    // place in that. Each item is clicked once the menu shows it highlighted under the
+    // mouse, and again while the menu stays open.
     void chooseFromMenu(int row, int item, int subItem = 0);
     static bool MenuOpen();
     // How many pop-up menus the program has opened, and whether every one has closed.
@@ -56,6 +57,8 @@ public:
 
 private:
     void watchUi();
+    // Points the mouse at the item until the menu shows it highlighted.
+    bool pointAtMenuItem(HMENU menu, int position);
 
     UiThread& ui_;
     skinkit::SkinWindow* window_ = nullptr;

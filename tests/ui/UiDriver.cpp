@@ -190,6 +190,21 @@ void TypeText(const std::wstring& text) {
     }
 }
 
+bool InputUntil(UiThread& ui, const std::function<void()>& send, const std::function<bool()>& effect, int attempts) {
+    for (int i = 0; i < attempts; ++i) {
+        send();
+        ui.waitIdle();
+        if (effect()) return true;
+    }
+    return false;
+}
+
+void AltF4() {
+    KeyDown(VK_MENU);
+    KeyPress(VK_F4);
+    KeyUp(VK_MENU);
+}
+
 skinkit::Rect ScreenRect(UiThread& ui, const skinkit::Element& element) {
     return ui.run([&] {
         RECT window;

@@ -84,6 +84,14 @@ void TypeText(const std::wstring& text);
 skinkit::Rect ScreenRect(UiThread& ui, const skinkit::Element& element);
 POINT Centre(UiThread& ui, const skinkit::Element& element);
 
+// Sends input until its effect shows: `send` goes again while `effect` is missing once the
+// UI thread has handled everything it was sent (input that reached no window of ours, as a
+// key before the window has the keyboard, is gone). False after `attempts` sends.
+bool InputUntil(UiThread& ui, const std::function<void()>& send, const std::function<bool()>& effect,
+                int attempts = 10);
+// Alt+F4, the system's close command.
+void AltF4();
+
 // Input helpers that wait for the UI thread after each step.
 void ClickAt(UiThread& ui, POINT p);
 void Click(UiThread& ui, const skinkit::Element& element);
