@@ -528,7 +528,7 @@ TEST_F(RecordFile, TwoCopiesInOneFolderNeverEraseEachOthersAccounts) {
         const SaveResult myResult = save();
         ASSERT_TRUE(Written(myResult)) << round;
         // The other copy's file (its previous list), or, in the first round, none.
-        EXPECT_EQ(myResult.keptChangedAs, Names(keptSoFar + 1, keptSoFar + (round > 1))) << round;
+        ASSERT_EQ(myResult.keptChangedAs, Names(keptSoFar + 1, keptSoFar + (round > 1))) << round;
         keptSoFar += round > 1;
         if (round > 1) {
             EXPECT_EQ(DecodeRecordText(runtime::ReadWholeFile(myResult.keptChangedAs[0]), TagKeyText),
@@ -539,7 +539,7 @@ TEST_F(RecordFile, TwoCopiesInOneFolderNeverEraseEachOthersAccounts) {
         FillList(*other.list, theirs);
         const SaveResult theirResult = other.save();
         ASSERT_TRUE(Written(theirResult)) << round;
-        EXPECT_EQ(theirResult.keptChangedAs, Names(keptSoFar + 1, keptSoFar + 1)) << round;
+        ASSERT_EQ(theirResult.keptChangedAs, Names(keptSoFar + 1, keptSoFar + 1)) << round;
         ++keptSoFar;
         EXPECT_EQ(DecodeRecordText(runtime::ReadWholeFile(theirResult.keptChangedAs[0]), TagKeyText),
                   JoinRecordText(mine, "----"));
@@ -584,12 +584,23 @@ TEST_F(RecordFile, AFileAnotherProgramWroteSinceTheLoadIsKeptBeforeTheSave) {
         fill({Account(3)});
         const SaveResult result = save();
         ASSERT_TRUE(Written(result)) << c.what;
-        EXPECT_EQ(result.keptChangedAs, Names(1, c.kept)) << c.what;
+        ASSERT_EQ(result.keptChangedAs, Names(1, c.kept)) << c.what;
         if (c.kept) {
             EXPECT_EQ(runtime::ReadWholeFile(result.keptChangedAs[0]), written) << c.what;
         }
         EXPECT_EQ(RecordTextOnDisk(), JoinRecordText({Account(3)}, "----")) << c.what;
     }
+}
+
+// A save cut short by the end of its process left its new file; the next start removes it.
+TEST_F(RecordFile, ALoadRemovesTheNewFileOfASaveCutShort) {
+    WriteFile(FileTextOf(JoinRecordText({Account(1)}, "----")));
+    const std::string leftover = RecordFilePath() + ".4000000000-1.new";  // no process has that id
+    HANDLE file = CreateFileA(leftover.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    EXPECT_EQ(Load(), LoadFinding::Accounts);
+    EXPECT_TRUE(FilesBesideRecordFile().empty());
 }
 
 TEST_F(RecordFile, NoFileAnEmptyFileAndTheTagAloneLoadNothingAndNeedNoKeeping) {

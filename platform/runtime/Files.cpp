@@ -249,7 +249,6 @@ Replacement Replace(const std::string& path, std::string_view bytes, const FileS
                 if (!kept.empty()) result.kept.push_back(kept);
                 continue;
             }
-            wanted = now;
         }
         if (api.moveOver(fresh.c_str(), path.c_str())) break;
         const DWORD error = GetLastError();
