@@ -1,6 +1,6 @@
 // What the user is told about the record file: a load that could not read it, a save that
-// could not write it, and where an unreadable file was kept. A load or save that goes well
-// says nothing.
+// could not write it, and where an unreadable file, or one another program wrote, was kept.
+// A load or save that goes well otherwise says nothing.
 #include "mainwindow/MainWindow.h"
 #include "tipwindow/TipWindow.h"
 
@@ -41,7 +41,7 @@ void MainWindow::ReportSave(const recordfile::SaveResult& result) {
     if (!result.keptChangedAs.empty()) {
         std::string names;
         for (const std::string& kept : result.keptChangedAs) names += (names.empty() ? "" : "、") + NameOf(kept);
-        detail += "Data.TXT 在本程序读取后被其他程序（如另一个打开的账号簿）改写过，那份已另存为程序文件夹中的 " + names + "。";
+        detail += "Data.TXT 被其他程序（或另开的账号簿）改写过，那份已另存为程序文件夹中的 " + names + "。";
     }
     if (!detail.empty()) tips.ShowTip("提示：", "账号已保存", detail, tipwindow::kTipIconInformation, 0, 0);
 }

@@ -204,26 +204,52 @@ FileStamp StampOfFile(const std::string& path) {
 
 namespace {
 
-// Writes `bytes` to a new file of this writer's own beside `path` and moves it into place;
-// with `expected`, a file at `path` that is not that one is kept first, checked before every
-// attempt to move. The remaining window is the moment between a check and its move: Windows
-// has no rename that replaces a file only when it is still a given one.
+// Moves the written new file `fresh` over `path`. With `expected`, a file at `path` that is
+// not that one is kept first (its names go to `kept`); the check is made before every
+// attempt. The remaining window is the moment between a check and its move: Windows has no
+// rename that replaces a file only when it is still a given one.
+FileProblem MoveIntoPlace(const FileApi& api, const std::string& fresh, const std::string& path,
+                          const FileStamp* expected, const std::string& keepSuffix, std::vector<std::string>& kept) {
+    FileStamp wanted = expected ? *expected : FileStamp();
+    const DWORD start = GetTickCount();
+    for (;;) {
+        const FileStamp now = expected ? StampOfFile(path) : wanted;
+        if (now != wanted && now.exists) {
+            // A file that changes again and again is in use by its writer.
+            if (GetTickCount() - start >= kMoveRetryMs) return FileProblem::InUse;
+            FileProblem problem = FileProblem::None;
+            const std::string name = KeepCopyBeside(path, keepSuffix, problem, &wanted);
+            if (problem == FileProblem::NotFound) wanted = FileStamp();  // removed meanwhile
+            else if (problem != FileProblem::None) return problem;
+            if (!name.empty()) kept.push_back(name);
+            continue;
+        }
+        if (api.moveOver(fresh.c_str(), path.c_str())) return FileProblem::None;
+        const DWORD error = GetLastError();
+        const bool blocked =
+            error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
+        if (!blocked) return ProblemOf(error);
+        // The read-only attribute was checked before; what denies the move now is a program
+        // that holds the file open.
+        if (GetTickCount() - start >= kMoveRetryMs) return FileProblem::InUse;
+        Sleep(kMoveRetryStepMs);
+    }
+}
+
+// A file at `path` that cannot be replaced at all: a folder, or a read-only file (checked
+// here because a move over a read-only file succeeds on some systems).
+FileProblem Unreplaceable(const std::string& path) {
+    if (path.empty()) return FileProblem::NotFound;
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return FileProblem::None;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileProblem::NoAccess;
+    return attributes & FILE_ATTRIBUTE_READONLY ? FileProblem::ReadOnly : FileProblem::None;
+}
+
 Replacement Replace(const std::string& path, std::string_view bytes, const FileStamp* expected,
                     const std::string& keepSuffix) {
     Replacement result;
-    if (path.empty()) {
-        result.problem = FileProblem::NotFound;
-        return result;
-    }
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES) {
-        result.problem = FileProblem::NoAccess;
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY) return result;
-        // Checked here because a move over a read-only file succeeds on some systems.
-        result.problem = FileProblem::ReadOnly;
-        if (attributes & FILE_ATTRIBUTE_READONLY) return result;
-        result.problem = FileProblem::None;
-    }
+    if ((result.problem = Unreplaceable(path)) != FileProblem::None) return result;
     RemoveLeftoverNewFiles(path);
     const FileApi& api = *fileApi.load();
     std::string fresh;
@@ -235,34 +261,11 @@ Replacement Replace(const std::string& path, std::string_view bytes, const FileS
     result.problem = WriteAll(api, file, bytes);
     api.close(file);
     const FileStamp written = StampOfFile(fresh);  // a rename keeps the index and the times
-
-    FileStamp wanted = expected ? *expected : FileStamp();
-    const DWORD start = GetTickCount();
-    while (result.problem == FileProblem::None) {
-        if (expected) {
-            const FileStamp now = StampOfFile(path);
-            if (now != wanted && now.exists) {
-                FileProblem keepProblem = FileProblem::None;
-                const std::string kept = KeepCopyBeside(path, keepSuffix, keepProblem, &wanted);
-                if (keepProblem == FileProblem::NotFound) wanted = FileStamp();  // gone meanwhile
-                else if ((result.problem = keepProblem) != FileProblem::None) break;
-                if (!kept.empty()) result.kept.push_back(kept);
-                continue;
-            }
-        }
-        if (api.moveOver(fresh.c_str(), path.c_str())) break;
-        const DWORD error = GetLastError();
-        const bool blocked =
-            error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
-        if (!blocked) result.problem = ProblemOf(error);
-        // The read-only attribute was checked before; what denies the move now is a program
-        // that holds the file open.
-        else if (GetTickCount() - start >= kMoveRetryMs) result.problem = FileProblem::InUse;
-        else Sleep(kMoveRetryStepMs);
-    }
+    if (result.problem == FileProblem::None)
+        result.problem = MoveIntoPlace(api, fresh, path, expected, keepSuffix, result.kept);
     if (result.problem != FileProblem::None) {
         DeleteFileA(fresh.c_str());
-        // The file at `path` stays, so a copy of it is not needed.
+        // The file at `path` stays, so no copy of it is needed.
         for (const std::string& kept : result.kept) DeleteFileA(kept.c_str());
         result.kept.clear();
         return result;
