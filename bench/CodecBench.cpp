@@ -94,6 +94,8 @@ void MeasureThroughput(size_t accounts) {
     size_t sink = 0;
     double encode = BestTime([&] { sink += EncodeRecordText(recordText, TagKeyText)->size(); });
     double decode = BestTime([&] { sink += DecodeRecordText(fileText, TagKeyText).size(); });
+    std::string room((fileText.size() + 1) / 2, '\0');
+    double readExactly = BestTime([&] { sink += ReadFileTextInto(fileText, TagKeyText, room.data()).length; });
     double tag = BestTime([&] { sink += RecordFileTag(TagKeyText).size(); });
     // The codec's hexadecimal loops alone, without the tag: the same loops as in the whole
     // calls (the scrambling is part of the table lookup there and costs nothing extra).
@@ -107,6 +109,7 @@ void MeasureThroughput(size_t accounts) {
     std::printf("  tag (one digest) alone:           %8.2f ms\n", tag * 1e3);
     std::printf("  encode, whole call:               %8.1f MB/s\n", MegabytesPerSecond(n, encode));
     std::printf("  decode, whole call:               %8.1f MB/s\n", MegabytesPerSecond(n, decode));
+    std::printf("  read exactly (the loader's):      %8.1f MB/s\n", MegabytesPerSecond(n, readExactly));
     std::printf("  encode, hex part alone:           %8.1f MB/s\n", MegabytesPerSecond(n, encodeHex));
     std::printf("  decode, hex part alone:           %8.1f MB/s\n", MegabytesPerSecond(n, decodeHex));
     std::printf("  reference encode (no events):     %8.1f MB/s\n", MegabytesPerSecond(n, referenceEncode));

@@ -203,10 +203,9 @@ void PrintLoadSteps(ListWindow& window, const std::string& path) {
     const double read = Now() - t;
 
     t = Now();
-    const std::string_view fileText = runtime::TextOfBytes(file.bytes());
-    std::unique_ptr<char[]> record(new char[(fileText.size() + 1) / 2]);
-    const std::string_view recordText(record.get(),
-                                      recordfile::DecodeRecordTextInto(fileText, recordfile::TagKeyText, record.get()));
+    std::unique_ptr<char[]> record(new char[(file.size + 1) / 2]);
+    const std::string_view recordText(
+        record.get(), recordfile::ReadFileTextInto(file.bytes(), recordfile::TagKeyText, record.get()).length);
     const double decode = Now() - t;
     t = Now();
     file = runtime::FileBuffer();

@@ -1,6 +1,6 @@
 // What the user is told about the record file: a load that could not read it, a save that
-// could not write it, and where an unreadable file was kept. A load or save that goes well
-// says nothing.
+// could not write it, and where an unreadable file, or one another program wrote, was kept.
+// A load or save that goes well otherwise says nothing.
 #include "mainwindow/MainWindow.h"
 #include "tipwindow/TipWindow.h"
 
@@ -18,6 +18,9 @@ const char* SaveProblemDetail(runtime::FileProblem problem) {
     }
 }
 
+// A kept file's name without its folder.
+std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
+
 const char* LoadProblemDetail(recordfile::LoadFinding finding) {
     switch (finding) {
         case recordfile::LoadFinding::InUse: return "它正被其他程序占用。文件原样保留，可稍后“重新加载”。";
@@ -31,11 +34,16 @@ const char* LoadProblemDetail(recordfile::LoadFinding finding) {
 void MainWindow::ReportSave(const recordfile::SaveResult& result) {
     if (result.outcome == recordfile::SaveResult::NotWritten) {
         tips.ShowTip("提示：", "账号没有保存！", SaveProblemDetail(result.problem), tipwindow::kTipIconWarning, 0, 0);
-    } else if (!result.keptAs.empty()) {
-        const std::string name = result.keptAs.substr(result.keptAs.find_last_of('\\') + 1);
-        tips.ShowTip("提示：", "账号已保存", "读不出来的旧 Data.TXT 已另存为程序文件夹中的 " + name + "。",
-                     tipwindow::kTipIconInformation, 0, 0);
+        return;
     }
+    std::string detail;
+    if (!result.keptAs.empty()) detail = "读不出来的旧 Data.TXT 已另存为程序文件夹中的 " + NameOf(result.keptAs) + "。";
+    if (!result.keptChangedAs.empty()) {
+        std::string names;
+        for (const std::string& kept : result.keptChangedAs) names += (names.empty() ? "" : "、") + NameOf(kept);
+        detail += "Data.TXT 被其他程序（或另开的账号簿）改写过，那份已另存为程序文件夹中的 " + names + "。";
+    }
+    if (!detail.empty()) tips.ShowTip("提示：", "账号已保存", detail, tipwindow::kTipIconInformation, 0, 0);
 }
 
 void MainWindow::ReportLoad(recordfile::LoadFinding finding) {

@@ -20,10 +20,13 @@ constexpr std::array<std::array<char, 2>, 256> kPairs = [] {
     return pairs;
 }();
 
-// The value of every character as a digit: the digit table in either case; anything else
-// counts as 0 (the program never writes such a character, so any fixed value would do).
+// The value of every character as a digit: the digit table in either case. Anything else is
+// marked with kNotADigit; the lenient decoding counts it as 0 (the program never writes such
+// a character, so any fixed value would do).
+constexpr unsigned char kNotADigit = 0x10;
 constexpr std::array<unsigned char, 256> kDigitValues = [] {
     std::array<unsigned char, 256> values{};
+    values.fill(kNotADigit);
     for (int v = 0; v < 16; ++v) {
         values[static_cast<unsigned char>(kDigits[v])] = static_cast<unsigned char>(v);
         if (v >= 10) values[static_cast<unsigned char>(kDigits[v] - 'A' + 'a')] = static_cast<unsigned char>(v);
@@ -31,7 +34,7 @@ constexpr std::array<unsigned char, 256> kDigitValues = [] {
     return values;
 }();
 
-unsigned char DigitValue(char c) { return kDigitValues[static_cast<unsigned char>(c)]; }
+unsigned char DigitValue(char c) { return kDigitValues[static_cast<unsigned char>(c)] & 0x0F; }
 
 // Output buffers grow a chunk at a time and are written through a pointer: growing them all
 // at once would zero megabytes in one go, with no window message let through meanwhile.
@@ -98,9 +101,28 @@ std::string ReadHex(std::string_view hexText, unsigned char mask, bool stopAtZer
     return bytes;
 }
 
-// The body of a file text that ends with the tag of `keyText`; nullopt for any other text.
-std::optional<std::string_view> TaggedBody(std::string_view fileText, std::string_view keyText, const CryptoApi& api) {
-    std::string tag = RecordFileTag(keyText, api);
+// Writes the bytes of the digit pairs of `body`, each XORed with `mask`, to `out`; false
+// unless every character is a digit and no byte is zero. One pass, checked as it goes, so
+// that reading exactly costs no more than reading.
+bool ReadHexExactlyInto(std::string_view body, unsigned char mask, char* out) {
+    if (body.size() % 2 != 0) return false;
+    runtime::PendingEventsPump events;
+    const auto* text = reinterpret_cast<const unsigned char*>(body.data());
+    unsigned marks = 0;
+    bool zero = false;
+    for (size_t i = 0; i < body.size() / 2; ++i) {
+        const unsigned high = kDigitValues[text[2 * i]], low = kDigitValues[text[2 * i + 1]];
+        marks |= high | low;
+        const auto byte = static_cast<unsigned char>((high << 4 | low) ^ mask);
+        zero |= byte == 0;
+        out[i] = static_cast<char>(byte);
+        events.afterStep();
+    }
+    return (marks & kNotADigit) == 0 && !zero;
+}
+
+// The body of a file text that ends with `tag`; nullopt for any other text or no tag.
+std::optional<std::string_view> BodyBeforeTag(std::string_view fileText, std::string_view tag) {
     if (tag.empty() || fileText.size() < tag.size()) return std::nullopt;
     if (fileText.substr(fileText.size() - tag.size()) != tag) return std::nullopt;
     return fileText.substr(0, fileText.size() - tag.size());
@@ -133,15 +155,17 @@ std::optional<std::string> EncodeRecordText(std::string_view recordText, std::st
 }
 
 std::string DecodeRecordText(std::string_view fileText, std::string_view keyText, const CryptoApi& api) {
-    const std::optional<std::string_view> body = TaggedBody(fileText, keyText, api);
+    const std::optional<std::string_view> body = BodyBeforeTag(fileText, RecordFileTag(keyText, api));
     return body ? ReadHex(*body, ScrambleByte, true) : std::string();
 }
 
-size_t DecodeRecordTextInto(std::string_view fileText, std::string_view keyText, char* out, const CryptoApi& api) {
-    const std::optional<std::string_view> body = TaggedBody(fileText, keyText, api);
-    if (!body) return 0;
-    runtime::PendingEventsPump events;
-    return ReadHexInto(*body, ScrambleByte, true, out, events);
+FileTextRead ReadFileTextInto(std::string_view fileText, std::string_view keyText, char* out, const CryptoApi& api) {
+    const std::string tag = RecordFileTag(keyText, api);
+    if (tag.empty()) return {FileTextReading::NoDigest, 0};
+    const std::optional<std::string_view> body = BodyBeforeTag(fileText, tag);
+    if (!body) return {FileTextReading::NoTag, 0};
+    if (!ReadHexExactlyInto(*body, ScrambleByte, out)) return {FileTextReading::Damaged, 0};
+    return {FileTextReading::RecordText, body->size() / 2};
 }
 
 std::string BytesToHex(std::string_view bytes) {

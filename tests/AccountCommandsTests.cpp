@@ -203,6 +203,26 @@ TEST(AccountCommands, TheUserIsToldWhenTheFileCannotBeReadOrWritten) {
     DeleteFileA(kept.c_str());
 }
 
+// Another program (a second copy, say) wrote Data.TXT after the program read it: the save
+// keeps that file beside and says where.
+TEST(AccountCommands, TheUserIsToldWhereAFileAnotherProgramWroteWasKept) {
+    const std::string kept = recordfile::RecordFilePath() + ".changed-1";
+    DeleteFileA(kept.c_str());
+    ProgramWindow program(RecordFileFor(Accounts(2)));
+    const std::string others = RecordFileFor(Accounts(3));
+    WriteRecordFile(others);
+    program.showPage(2);
+    program.chooseFromMenu(1, kSave);
+    skinkit::SkinWindow* tip = program.waitForTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->find("提示信息")->text(), "账号已保存");
+    EXPECT_NE(tip->find("提示详细信息")->text().find("Data.TXT.changed-1"), std::string::npos);
+    program.answerTip("确定大");
+    EXPECT_EQ(runtime::ReadWholeFile(kept), others);
+    EXPECT_EQ(ReadRecordFile(), RecordFileFor(Accounts(2)));
+    DeleteFileA(kept.c_str());
+}
+
 TEST(AccountCommands, DeletingTheOnlyRowLeavesTheTagAlone) {
     ProgramWindow program(RecordFileFor(Accounts(1)));
     program.showPage(2);

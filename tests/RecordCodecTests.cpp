@@ -36,16 +36,33 @@ std::string Encode(std::string_view recordText) {
     return fileText.value_or("");
 }
 
-// Decodes with both routines, which must agree; the one that writes into the caller's
-// memory must stay within the room it was promised.
+// Decodes leniently; where the exact reading reads the file text, the two must agree.
 std::string Decode(std::string_view fileText, const CryptoApi& api = WindowsCryptoApi()) {
     const std::string decoded = DecodeRecordText(fileText, TagKeyText, api);
+    std::string memory((fileText.size() + 1) / 2, '#');
+    const FileTextRead read = ReadFileTextInto(fileText, TagKeyText, memory.data(), api);
+    if (read.reading == FileTextReading::RecordText) {
+        EXPECT_EQ(memory.substr(0, read.length), decoded) << "read exactly";
+    }
+    return decoded;
+}
+
+// What the exact reading makes of a file text, and the record text when it reads one. It
+// must stay within the room it was promised.
+struct ExactRead {
+    FileTextReading reading;
+    std::string recordText;
+    bool operator==(const ExactRead&) const = default;
+};
+ExactRead ReadExactly(std::string_view fileText, const CryptoApi& api = WindowsCryptoApi()) {
     const size_t room = (fileText.size() + 1) / 2;
     std::string memory(room + 16, '#');
-    const size_t length = DecodeRecordTextInto(fileText, TagKeyText, memory.data(), api);
-    EXPECT_EQ(memory.substr(0, length), decoded) << "written into the caller's memory";
+    const FileTextRead read = ReadFileTextInto(fileText, TagKeyText, memory.data(), api);
     EXPECT_EQ(memory.substr(room), std::string(16, '#')) << "written past the room";
-    return decoded;
+    return {read.reading, read.reading == FileTextReading::RecordText ? memory.substr(0, read.length) : ""};
+}
+void PrintTo(const ExactRead& read, std::ostream* out) {
+    *out << static_cast<int>(read.reading) << " \"" << read.recordText << "\"";
 }
 
 BOOL WINAPI RefuseContext(HCRYPTPROV*, LPCSTR, LPCSTR, DWORD, DWORD) { return FALSE; }
@@ -144,6 +161,43 @@ TEST(RecordCodec, DecodesUnusualBodies) {
     }
 }
 
+// A file is read exactly or not at all: hand-made and damaged file texts that end with the
+// tag, decided from their characters, never from what came out.
+TEST(RecordCodec, ReadsAFileTextExactlyOrCallsItDamaged) {
+    const std::string text = "a----b\r\n帐号----密码\r\n";
+    const std::string body = BodyOf(text);
+    std::string lowerCase = body;
+    for (char& c : lowerCase) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string zeroFirst = body;
+    zeroFirst.replace(0, 2, ByteToHex(ScrambleByte));  // scrambles to a zero byte
+    std::string zeroLast = body;
+    zeroLast.replace(body.size() - 2, 2, ByteToHex(ScrambleByte));
+    const auto read = [](const std::string& recordText) { return ExactRead{FileTextReading::RecordText, recordText}; };
+    const ExactRead damaged{FileTextReading::Damaged, ""};
+    const struct {
+        const char* name;
+        std::string fileText;
+        ExactRead expected;
+    } cases[] = {
+        {"as the saver writes it", body + kTag, read(text)},
+        {"lower-case digits", lowerCase + kTag, read(text)},
+        {"the tag alone", kTag, read("")},
+        {"a UTF-8 byte order mark first", "\xEF\xBB\xBF" + body + kTag, damaged},
+        {"one digit more", body + "7" + kTag, damaged},
+        {"one digit less", body.substr(1) + kTag, damaged},
+        {"a zero byte first", zeroFirst + kTag, damaged},
+        {"a zero byte last", zeroLast + kTag, damaged},
+        {"CR LF inside the digits", body.substr(0, 6) + "\r\n" + body.substr(6) + kTag, damaged},
+        {"a space inside the digits", body.substr(0, 6) + " " + body.substr(7) + kTag, damaged},
+        {"a letter outside the digits", "G5" + body + kTag, damaged},
+        {"a zero byte in the file", std::string("\0\0", 2) + body + kTag, damaged},
+        {"no tag", body, {FileTextReading::NoTag, ""}},
+        {"CR LF after the tag", body + kTag + "\r\n", {FileTextReading::NoTag, ""}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ReadExactly(c.fileText), c.expected) << c.name;
+    EXPECT_EQ(ReadExactly(body + kTag, kNoDigest).reading, FileTextReading::NoDigest);
+}
+
 TEST(RecordCodec, WithoutDigestEncodesNothingAndDecodesNothing) {
     EXPECT_EQ(EncodeRecordText("a----b\r\n", TagKeyText, kNoDigest), std::nullopt);
     EXPECT_EQ(EncodeRecordText("", TagKeyText, kNoDigest), std::nullopt);
@@ -193,8 +247,8 @@ TEST(RecordCodec, LetsTheThreadsPendingMessagesRunWhileItWorks) {
 
     ASSERT_TRUE(PostThreadMessageA(GetCurrentThreadId(), WM_APP, 0, 0));
     std::string memory((fileText.size() + 1) / 2, '\0');
-    EXPECT_EQ(DecodeRecordTextInto(fileText, TagKeyText, memory.data()), recordText.size());
-    EXPECT_FALSE(AppMessageWaiting()) << "while decoding into the caller's memory";
+    EXPECT_EQ(ReadFileTextInto(fileText, TagKeyText, memory.data()).length, recordText.size());
+    EXPECT_FALSE(AppMessageWaiting()) << "while reading exactly into the caller's memory";
 }
 
 // Random rows of nine fields that the record file keeps whole: no separator, no line break,

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cctype>
 #include <functional>
 #include <future>
 #include <memory>
@@ -47,6 +48,18 @@ skinkit::WindowDefinition ListWindow() {
 }
 
 std::string FileTextOf(const std::string& recordText) { return *EncodeRecordText(recordText, TagKeyText); }
+
+// The file a build with another scramble byte writes.
+std::string FileTextScrambledWith(unsigned char scramble, const std::string& recordText) {
+    std::string body;
+    for (char c : recordText) body += ByteToHex(static_cast<unsigned char>(c) ^ scramble);
+    return body + RecordFileTag(TagKeyText);
+}
+
+std::string LowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
 
 std::string WithForeignTag(std::string fileText) {
     fileText.back() = fileText.back() == '0' ? '1' : '0';
@@ -172,6 +185,43 @@ private:
     HANDLE released_ = CreateEventW(nullptr, TRUE, TRUE, nullptr);
 };
 
+void FillList(skinkit::SuperListBox& list, const Rows& accounts) {
+    uitest::SharedUiThread().run([&] {
+        list.DeleteAllRows();
+        for (const auto& account : accounts) {
+            int r = list.AppendRow(true);
+            list.SetCellText(r, 1, std::to_string(r));
+            for (size_t f = 0; f < account.size(); ++f) list.SetCellText(r, static_cast<int>(f) + 2, account[f]);
+            list.SetCellText(r, 11, "打开网址");
+        }
+        list.Refresh();
+    });
+}
+
+// A real record list in a real window, as the main window fills and reads it, with its
+// record file: one copy of the program as far as Data.TXT is concerned.
+struct ProgramCopy {
+    ProgramCopy() {
+        window = ui.run([] { return new skinkit::SkinWindow(ListWindow()); });
+        list = &window->get<skinkit::SuperListBox>("超级列表框EX_簿藏");
+        ui.run([&] { mainwindow::SetUpRecordListColumns(*list); });
+        accounts = std::make_unique<mainwindow::RecordListAccounts>(*list);
+        records = std::make_unique<recordfile::RecordFile>(*accounts);
+    }
+    ~ProgramCopy() {
+        records.reset();
+        accounts.reset();
+        ui.run([&] { delete window; });
+    }
+    SaveResult save() { return ui.run([&] { return records->SaveListToFile(RecordFilePath(), "----"); }); }
+
+    uitest::UiThread& ui = uitest::SharedUiThread();
+    skinkit::SkinWindow* window = nullptr;
+    skinkit::SuperListBox* list = nullptr;
+    std::unique_ptr<mainwindow::RecordListAccounts> accounts;
+    std::unique_ptr<recordfile::RecordFile> records;
+};
+
 // A real record list in a real window, as the main window fills and reads it, with the file
 // beside the test program.
 class RecordFile : public ::testing::Test {
@@ -221,18 +271,7 @@ protected:
             return result;
         });
     }
-    void fill(const Rows& accounts) {
-        ui.run([&] {
-            list->DeleteAllRows();
-            for (const auto& account : accounts) {
-                int r = list->AppendRow(true);
-                list->SetCellText(r, 1, std::to_string(r));
-                for (size_t f = 0; f < account.size(); ++f) list->SetCellText(r, static_cast<int>(f) + 2, account[f]);
-                list->SetCellText(r, 11, "打开网址");
-            }
-            list->Refresh();
-        });
-    }
+    void fill(const Rows& accounts) { FillList(*list, accounts); }
     SaveResult save(const std::string& path = RecordFilePath()) {
         return ui.run([&] { return records->SaveListToFile(path, "----"); });
     }
@@ -260,6 +299,10 @@ TEST_F(RecordFile, LoadGivesOneRowPerLine) {
         {"a foreign tag", true, WithForeignTag(FileTextOf(nineLetters)), {}},
         {"the tag alone", true, FileTextOf(""), {}},
         {"lines without a separator", true, FileTextOf("word\r\nother\r\n"), {}},
+        {"lower-case digits",
+         true,
+         LowerCase(FileTextOf(nineLetters).substr(0, 86)) + RecordFileTag(TagKeyText),
+         {{"1", "a", "b", "c", "d", "e", "f", "g", "h", "i", "打开网址"}}},
         {"three accounts",
          true,
          FileTextOf("a----b----c----d----e----f----g----h----i\r\n"
@@ -405,6 +448,161 @@ TEST_F(RecordFile, AFileTheLoadCouldNotReadIsKeptBeforeTheFirstSaveReplacesIt) {
     EXPECT_EQ(runtime::ReadWholeFile(keptFirst), damaged);
 }
 
+// Hand-made and damaged files that still end with the tag: the bytes decide, not whether
+// accounts came out. Each is named at load, shows no account, and is kept by the first save.
+TEST_F(RecordFile, AFileThatDoesNotReadExactlyIsNamedNotLoadedAndKept) {
+    const std::string recordText = JoinRecordText({Account(1), Account(2), Account(3)}, "----");
+    const std::string good = FileTextOf(recordText);
+    const std::string body = good.substr(0, good.size() - 9), tag = good.substr(good.size() - 9);
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"a UTF-8 byte order mark first", "\xEF\xBB\xBF" + good},
+        {"one digit more", body + "A" + tag},
+        {"one digit less", body.substr(1) + tag},
+        {"a zero byte first", ByteToHex(ScrambleByte) + good},
+        {"CR LF inside the digits", body.substr(0, 40) + "\r\n" + body.substr(40) + tag},
+        {"random digits before the tag", "0123456789ABCDEF01" + tag},
+        {"no separator", FileTextOf("word\r\nother\r\n")},
+        // 0x3C and 0x5B with the default scramble byte 0x5A.
+        {"another scramble byte", FileTextScrambledWith(ScrambleByte ^ 0x66, recordText)},
+        {"a scramble byte one bit off", FileTextScrambledWith(ScrambleByte ^ 0x01, recordText)},
+    };
+    const std::string kept = RecordFilePath() + ".unreadable-1";
+    for (const auto& c : cases) {
+        RemoveFile();
+        RemoveFilesBesideRecordFile();
+        WriteFile(c.file);
+        fill({Account(9)});
+        EXPECT_EQ(Load(), LoadFinding::NotARecordFile) << c.what;
+        EXPECT_TRUE(rows().empty()) << c.what;
+
+        fill({Account(4)});
+        const SaveResult result = save();
+        EXPECT_TRUE(Written(result)) << c.what;
+        EXPECT_EQ(result.keptAs, kept) << c.what;
+        EXPECT_EQ(runtime::ReadWholeFile(kept), c.file) << c.what;
+        EXPECT_EQ(RecordTextOnDisk(), JoinRecordText({Account(4)}, "----")) << c.what;
+    }
+}
+
+// Keeping an unreadable file fills the disk: the cut copy goes, the save says why, and the
+// next save keeps the file again.
+TEST_F(RecordFile, AKeptCopyCutShortByAFullDiskIsRemoved) {
+    const std::string damaged = "\xEF\xBB\xBF" + FileTextOf(JoinRecordText({Account(1)}, "----"));
+    WriteFile(damaged);
+    EXPECT_EQ(Load(), LoadFinding::NotARecordFile);
+    fill({Account(2)});
+    FileFaults::writeError = ERROR_DISK_FULL;
+    const SaveResult failed = save();
+    EXPECT_EQ(failed.outcome, SaveResult::NotWritten);
+    EXPECT_EQ(failed.problem, runtime::FileProblem::DiskFull);
+    EXPECT_TRUE(FilesBesideRecordFile().empty());
+    EXPECT_EQ(runtime::ReadWholeFile(RecordFilePath()), damaged);
+
+    FileFaults::writeError = 0;
+    const SaveResult saved = save();
+    EXPECT_TRUE(Written(saved));
+    EXPECT_EQ(runtime::ReadWholeFile(saved.keptAs), damaged);
+}
+
+std::vector<std::string> Names(int first, int last) {
+    std::vector<std::string> names;
+    for (int n = first; n <= last; ++n) names.push_back(RecordFilePath() + ".changed-" + std::to_string(n));
+    return names;
+}
+
+// Two copies of the program in one folder, each adding accounts and saving in turn: a save
+// never replaces a file the other wrote since this copy last read or wrote it. It keeps that
+// file beside and says so; no account of either copy is lost.
+TEST_F(RecordFile, TwoCopiesInOneFolderNeverEraseEachOthersAccounts) {
+    ProgramCopy other;
+    Load();
+    other.records->LoadRecords();  // neither finds a file
+    Rows mine, theirs;
+    int keptSoFar = 0;
+    for (int round = 1; round <= 4; ++round) {
+        mine.push_back(Account(round));
+        fill(mine);
+        const SaveResult myResult = save();
+        ASSERT_TRUE(Written(myResult)) << round;
+        // The other copy's file (its previous list), or, in the first round, none.
+        ASSERT_EQ(myResult.keptChangedAs, Names(keptSoFar + 1, keptSoFar + (round > 1))) << round;
+        keptSoFar += round > 1;
+        if (round > 1) {
+            EXPECT_EQ(DecodeRecordText(runtime::ReadWholeFile(myResult.keptChangedAs[0]), TagKeyText),
+                      JoinRecordText(theirs, "----"));
+        }
+
+        theirs.push_back(Account(100 + round));
+        FillList(*other.list, theirs);
+        const SaveResult theirResult = other.save();
+        ASSERT_TRUE(Written(theirResult)) << round;
+        ASSERT_EQ(theirResult.keptChangedAs, Names(keptSoFar + 1, keptSoFar + 1)) << round;
+        ++keptSoFar;
+        EXPECT_EQ(DecodeRecordText(runtime::ReadWholeFile(theirResult.keptChangedAs[0]), TagKeyText),
+                  JoinRecordText(mine, "----"));
+        EXPECT_EQ(RecordTextOnDisk(), JoinRecordText(theirs, "----"));
+    }
+    // A copy that has read the file again replaces it as usual, and its own file too.
+    Load();
+    EXPECT_EQ(rows(2, 10), theirs);
+    EXPECT_TRUE(save().keptChangedAs.empty());
+    EXPECT_TRUE(save().keptChangedAs.empty());
+}
+
+// Any other program: one that writes the file in place, replaces it, creates it where there
+// was none, or removes it.
+TEST_F(RecordFile, AFileAnotherProgramWroteSinceTheLoadIsKeptBeforeTheSave) {
+    const std::string before = FileTextOf(JoinRecordText({Account(1)}, "----"));
+    const std::string written = FileTextOf(JoinRecordText({Account(2)}, "----"));
+    const auto writeInPlace = [&] {
+        HANDLE file = CreateFileA(RecordFilePath().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        DWORD done = 0;
+        ::WriteFile(file, written.data(), static_cast<DWORD>(written.size()), &done, nullptr);
+        CloseHandle(file);
+    };
+    const struct {
+        const char* what;
+        bool fileAtLoad;
+        std::function<void()> meanwhile;
+        bool kept;
+    } cases[] = {
+        {"written in place", true, writeInPlace, true},
+        {"replaced", true, [&] { WriteFile(written); }, true},
+        {"created", false, [&] { WriteFile(written); }, true},
+        {"removed", true, [] { RemoveFile(); }, false},
+        {"left alone", true, [] {}, false},
+    };
+    for (const auto& c : cases) {
+        RemoveFile();
+        RemoveFilesBesideRecordFile();
+        if (c.fileAtLoad) WriteFile(before);
+        Load();
+        c.meanwhile();
+        fill({Account(3)});
+        const SaveResult result = save();
+        ASSERT_TRUE(Written(result)) << c.what;
+        ASSERT_EQ(result.keptChangedAs, Names(1, c.kept)) << c.what;
+        if (c.kept) {
+            EXPECT_EQ(runtime::ReadWholeFile(result.keptChangedAs[0]), written) << c.what;
+        }
+        EXPECT_EQ(RecordTextOnDisk(), JoinRecordText({Account(3)}, "----")) << c.what;
+    }
+}
+
+// A save cut short by the end of its process left its new file; the next start removes it.
+TEST_F(RecordFile, ALoadRemovesTheNewFileOfASaveCutShort) {
+    WriteFile(FileTextOf(JoinRecordText({Account(1)}, "----")));
+    const std::string leftover = RecordFilePath() + ".4000000000-1.new";  // no process has that id
+    HANDLE file = CreateFileA(leftover.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    EXPECT_EQ(Load(), LoadFinding::Accounts);
+    EXPECT_TRUE(FilesBesideRecordFile().empty());
+}
+
 TEST_F(RecordFile, NoFileAnEmptyFileAndTheTagAloneLoadNothingAndNeedNoKeeping) {
     struct Case {
         const char* what;
@@ -419,6 +617,7 @@ TEST_F(RecordFile, NoFileAnEmptyFileAndTheTagAloneLoadNothingAndNeedNoKeeping) {
         const SaveResult result = save();
         EXPECT_TRUE(Written(result)) << c.what;
         EXPECT_EQ(result.keptAs, "") << c.what;
+        EXPECT_TRUE(result.keptChangedAs.empty()) << c.what;
     }
 }
 
@@ -481,7 +680,8 @@ TEST_F(RecordFile, ASaveStartedDuringAnotherSaveWinsWithItsNewerSnapshot) {
     const Rows newer = ManyAccounts(2, 900);
     bool innerRan = false;
     ui.run([&] {
-        // Runs inside the outer save, while it lets window messages through as it encodes.
+        // Runs inside the outer save, while it lets window messages through as it waits for
+        // its writer.
         ui.post([&] {
             innerRan = true;
             list->DeleteAllRows();

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/FilesBeside.h"
+
 namespace {
 
 std::string TempPath(const char* name) {
@@ -25,8 +27,11 @@ public:
     void Remove() {
         SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
         DeleteFileA(path.c_str());
-        DeleteFileA((path + ".new").c_str());
+        for (const std::string& name : beside()) DeleteFileA((folder() + name).c_str());
     }
+    std::string folder() const { return path.substr(0, path.find_last_of('\\') + 1); }
+    // The names of the files beside it: new files of writes, kept copies.
+    std::vector<std::string> beside() const { return testfiles::FilesBeside(path); }
     const std::string path;
 };
 
@@ -138,7 +143,7 @@ TEST(Files, SafeWriteReplacesTheWholeFile) {
     ASSERT_TRUE(runtime::WriteWholeFileSafely(file.path, std::string(100000, 'x')));
     ASSERT_TRUE(runtime::WriteWholeFileSafely(file.path, "short"));
     EXPECT_EQ(runtime::ReadWholeFile(file.path), "short");
-    EXPECT_EQ(GetFileAttributesA((file.path + ".new").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(file.beside().empty());
 }
 
 TEST(Files, SafeWriteRefusesAndKeepsTheOldFile) {
@@ -157,7 +162,101 @@ TEST(Files, SafeWriteRefusesAndKeepsTheOldFile) {
     EXPECT_FALSE(runtime::WriteWholeFileSafely(file.path, "new"));
     CloseHandle(held);
     EXPECT_EQ(runtime::ReadWholeFile(file.path), "old");
-    EXPECT_EQ(GetFileAttributesA((file.path + ".new").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(file.beside().empty());
+}
+
+// A writer killed while it writes its new file: the file stays whole, its new file stays
+// while the writer runs, and the next replacement removes it once the writer is gone.
+TEST(Files, ANewFileLeftByAKilledWriterIsRemovedByTheNextWrite) {
+    TempFile file("killed.txt");
+    ASSERT_TRUE(runtime::WriteWholeFileSafely(file.path, "old"));
+    const std::string eventName = "HeldWriterWriting-" + std::to_string(GetCurrentProcessId());
+    HANDLE writing = CreateEventA(nullptr, TRUE, FALSE, eventName.c_str());
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION writer{};
+    std::string command = "\"" + runtime::ExecutableDirectory() + "\\HeldWriter.exe\" \"" + file.path + "\" " + eventName;
+    ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &writer));
+    ASSERT_EQ(WaitForSingleObject(writing, 10000), WAIT_OBJECT_0);
+    const std::vector<std::string> writersFile = {"killed.txt." + std::to_string(writer.dwProcessId) + "-1.new"};
+    EXPECT_EQ(file.beside(), writersFile);
+
+    runtime::RemoveLeftoverNewFiles(file.path);
+    EXPECT_EQ(file.beside(), writersFile) << "removed while its writer runs";
+
+    TerminateProcess(writer.hProcess, 9);
+    ASSERT_EQ(WaitForSingleObject(writer.hProcess, 10000), WAIT_OBJECT_0);
+    CloseHandle(writer.hProcess);
+    CloseHandle(writer.hThread);
+    CloseHandle(writing);
+    EXPECT_EQ(runtime::ReadWholeFile(file.path), "old");
+    EXPECT_EQ(file.beside(), writersFile);
+
+    ASSERT_TRUE(runtime::WriteWholeFileSafely(file.path, "new"));
+    EXPECT_EQ(runtime::ReadWholeFile(file.path), "new");
+    EXPECT_TRUE(file.beside().empty());
+}
+
+void MakeFile(const std::string& path, const FILETIME* lastWrite = nullptr) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    if (lastWrite) SetFileTime(file, nullptr, nullptr, lastWrite);
+    CloseHandle(file);
+}
+
+// Which files beside a file count as new files that a writer left: only names of the new
+// files' pattern, and only when no process with that id can still be writing them.
+TEST(Files, OnlyNewFilesOfWritersThatEndedAreRemoved) {
+    TempFile file("leftovers.txt");
+    ASSERT_TRUE(runtime::WriteWholeFileSafely(file.path, "content"));
+    const std::string ownId = std::to_string(GetCurrentProcessId());
+    SYSTEMTIME longAgo{2001, 1, 1, 1, 0, 0, 0, 0};
+    FILETIME beforeThisProcess;
+    SystemTimeToFileTime(&longAgo, &beforeThisProcess);
+    const struct {
+        std::string name;
+        bool old;
+        bool removed;
+    } cases[] = {
+        {"leftovers.txt.4000000000-1.new", false, true},  // no process has that id
+        {"leftovers.txt." + ownId + "-901.new", true, true},  // written before this process began
+        {"leftovers.txt." + ownId + "-902.new", false, false},  // this process may be writing it
+        {"leftovers.txt.unreadable-1", true, false},
+        {"leftovers.txt.changed-1", true, false},
+        {"leftovers.txt.x-1.new", true, false},
+        {"leftovers.txt.4000000000.new", true, false},
+        {"leftovers.txt.4000000000-1-2.new", true, false},
+        {"leftovers.txt.4000000000-.new", true, false},
+        {"leftovers.txt.4000000000-1.new.txt", true, false},
+    };
+    for (const auto& c : cases) MakeFile(file.folder() + c.name, c.old ? &beforeThisProcess : nullptr);
+    runtime::RemoveLeftoverNewFiles(file.path);
+    for (const auto& c : cases)
+        EXPECT_EQ(GetFileAttributesA((file.folder() + c.name).c_str()) == INVALID_FILE_ATTRIBUTES, c.removed) << c.name;
+    EXPECT_EQ(runtime::ReadWholeFile(file.path), "content");
+}
+
+// A new file of this process's id that is still there (it looks like a running write) is
+// passed over: the write takes the next free name.
+TEST(Files, AWriteTakesTheNextNameWhenItsOwnIsTaken) {
+    TempFile file("taken.txt");
+    static std::string created;
+    static runtime::FileApi recording = runtime::WindowsFileApi();
+    recording.createNew = [](const char* path) {
+        created = path;
+        return runtime::WindowsFileApi().createNew(path);
+    };
+    runtime::UseFileApi(recording);
+    ASSERT_TRUE(runtime::WriteWholeFileSafely(file.path, "first"));
+    const std::string stem = created.substr(0, created.find_last_of('-') + 1);
+    const int used = std::stoi(created.substr(stem.size()));
+    MakeFile(stem + std::to_string(used + 1) + ".new");
+    MakeFile(stem + std::to_string(used + 2) + ".new");
+    const bool written = runtime::WriteWholeFileSafely(file.path, "second");
+    runtime::UseFileApi(runtime::WindowsFileApi());
+    EXPECT_TRUE(written);
+    EXPECT_EQ(created, stem + std::to_string(used + 3) + ".new");
+    EXPECT_EQ(runtime::ReadWholeFile(file.path), "second");
 }
 
 TEST(PendingEvents, DispatchesWaitingMessagesAndLeavesQuitWaiting) {

@@ -16,7 +16,9 @@ inline constexpr unsigned kPendingEventsIntervalMs = 2;
 // Event processing for a loop that works through large data step by step (the record
 // file's codec, once per byte). Its countdown lives in the loop, so a step costs a
 // fraction of a nanosecond; every few hundred steps it calls ProcessPendingEvents.
-// The windows stay just as responsive as with a look after every step.
+// On a window's thread the windows stay just as responsive as with a look after every
+// step; the record file runs the codec on threads of its own, which have no windows, and
+// keeps the window's thread handling events itself while it waits.
 class PendingEventsPump {
 public:
     void afterStep() {
