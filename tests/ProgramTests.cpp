@@ -86,7 +86,20 @@ public:
         CopyFileA(ProgramPath().c_str(), (folder_ + "\\AccountKeeper.exe").c_str(), FALSE);
         RemoveData();
         if (fileText) runtime::WriteWholeFileSafely(dataPath(), *fileText);
+        start();
+    }
+    ~RunningProgram() {
+        end();
+        RemoveData();
+    }
 
+    // Ends the process, if it still runs, and starts the program again on the files it left.
+    void restart() {
+        end();
+        start();
+    }
+
+    void start() {
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         std::string command = "\"" + folder_ + "\\AccountKeeper.exe\"";
@@ -97,12 +110,12 @@ public:
         window_ = WaitForWindow([&](HWND) { return true; }, 120000);
         EXPECT_NE(window_, nullptr) << "no window; the program " << (exitCode(0) ? "ended" : "runs");
     }
-    ~RunningProgram() {
+    void end() {
         if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process_.hProcess, 1);
         WaitForSingleObject(process_.hProcess, 5000);
         CloseHandle(process_.hProcess);
         CloseHandle(process_.hThread);
-        RemoveData();
+        process_ = {};
     }
 
     const std::string& folder() const { return folder_; }
@@ -284,6 +297,13 @@ TEST(Program, ASaveCutShortLeavesTheOldFileWhole) {
         WaitForSingleObject(program.process(), 5000);
         const std::string recordText = recordfile::DecodeRecordText(program.data(), recordfile::TagKeyText);
         EXPECT_TRUE(recordText == before || recordText == after) << "kill point " << killPoint;
+
+        // The next start clears what the cut save left beside the file, and keeps the file.
+        const std::string file = program.data();
+        program.restart();
+        EXPECT_TRUE(WaitForFolder(program.folder(), [&] { return program.filesBesideData().empty(); }))
+            << "kill point " << killPoint << ": " << program.filesBesideData().size() << " files left beside";
+        EXPECT_EQ(program.data(), file) << "kill point " << killPoint;
     }
     // Left alone, the same steps delete and save: they really reach the save above.
     RunningProgram program(uitest::RecordFileFor(accounts));
