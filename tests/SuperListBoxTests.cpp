@@ -522,6 +522,19 @@ TEST_F(ListTest, DoubleClickEditsTheCellAndEnterStoresIt) {
     EXPECT_TRUE(ui.run([&] { return !window->destroyed(); }));
 }
 
+TEST_F(ListTest, EnterWithoutTypingKeepsTheCellsBytes) {
+    AppendRows(*list, 3);
+    const std::string kept = "\x81\x39\xEE\x39" "\x94\x39\xFC\x36" "a\x80\xFF\x81";
+    ui.run([&] { list->SetCellText(2, 3, kept); });
+    uitest::DoubleClickAt(ui, cellPoint(2, 3));
+    ASSERT_TRUE(editing());
+    EXPECT_EQ(editorText(), kept);
+    uitest::KeyPress(VK_RETURN);
+    ui.waitIdle();
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(list->GetCellText(2, 3), kept);
+}
+
 TEST_F(ListTest, EscDiscardsTheEdit) {
     AppendRows(*list, 5);
     uitest::DoubleClickAt(ui, cellPoint(3, 9));
