@@ -20,6 +20,8 @@ constexpr wchar_t kWindowClass[] = L"SkinKitWindow";
 constexpr UINT kPaintMessage = WM_APP + 0x101;
 constexpr UINT kCloseMessage = WM_APP + 0x102;
 constexpr UINT kPostedWorkMessage = WM_APP + 0x103;
+// Element timers have the ids 1, 2, ...; the deferred paint has one far above them.
+constexpr UINT_PTR kDeferredPaintTimer = 0x7FFF0000;
 
 // Until CreateWindowEx returns, messages go to the system's default handling; the
 // window's own procedure is installed right after, when the window knows its handle.
@@ -266,6 +268,15 @@ void SkinWindow::paintElement(Gdiplus::Graphics& g, Element* element, const Rect
     }
 }
 
+// Posted messages are taken before mouse and keyboard input: while a load asks for a repaint
+// with every batch, painting at each request would hold input back until the load ends.
+// With input waiting, the paint goes to a timer, which comes after the input.
+void SkinWindow::onPaintRequested() {
+    if (!paintPending_) return;
+    if (HIWORD(GetQueueStatus(QS_INPUT))) SetTimer(hwnd_, kDeferredPaintTimer, 0, nullptr);
+    else paintNow();
+}
+
 long long SkinWindow::paintNow() {
     // Cleared before the dirty area is taken: a request made meanwhile posts another paint.
     paintPending_ = false;
@@ -482,7 +493,7 @@ LRESULT SkinWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     Point p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
         case kPaintMessage:
-            if (paintPending_) paintNow();
+            onPaintRequested();
             return 0;
         case kCloseMessage:
             DestroyWindow(hwnd);
@@ -499,6 +510,11 @@ LRESULT SkinWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_TIMER: {
+            if (wParam == kDeferredPaintTimer) {
+                KillTimer(hwnd, wParam);
+                if (paintPending_) paintNow();
+                return 0;
+            }
             size_t index = static_cast<size_t>(wParam) - 1;
             if (index < timers_.size() && timers_[index].element) {
                 KillTimer(hwnd, wParam);

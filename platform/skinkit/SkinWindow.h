@@ -129,6 +129,7 @@ private:
     void setLeftPressed(Element* element);
     void repaintMouseState(Element* element);
     void createBuffer();
+    void onPaintRequested();
     Rect takeDirtyArea();
     void draw(const Rect& area);
     void present(const Rect& area);
