@@ -73,7 +73,8 @@ struct ListWindow {
         button = window->find("side");
         mainwindow::SetUpRecordListColumns(*list);
         accounts = std::make_unique<mainwindow::RecordListAccounts>(*list);
-        records = std::make_unique<recordfile::RecordFile>(*accounts, [this](recordfile::LoadFinding) { ++loadsFinished; });
+        records = std::make_unique<recordfile::RecordFile>(*accounts,
+                                                           [this](recordfile::LoadFinding) { ++loadsFinished; });
     }
 };
 

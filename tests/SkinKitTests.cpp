@@ -475,10 +475,11 @@ TEST(TextConversion, EveryCharacterOfTheBasicPlaneRoundTrips) {
     for (char32_t c = 1; c <= 0xFFFF; ++c) {
         if (c >= 0xD800 && c <= 0xDFFF) continue;
         std::string bytes = CharacterBytes(c);
-        ASSERT_FALSE(bytes.empty()) << std::hex << static_cast<unsigned>(c);
-        ASSERT_EQ(CharacterLength(bytes), bytes.size()) << std::hex << static_cast<unsigned>(c);
-        ASSERT_EQ(CharacterToWide(bytes), std::wstring(1, static_cast<wchar_t>(c))) << std::hex << static_cast<unsigned>(c);
-        ASSERT_TRUE(seen.insert(bytes).second) << std::hex << static_cast<unsigned>(c);
+        const unsigned code = c;
+        ASSERT_FALSE(bytes.empty()) << std::hex << code;
+        ASSERT_EQ(CharacterLength(bytes), bytes.size()) << std::hex << code;
+        ASSERT_EQ(CharacterToWide(bytes), std::wstring(1, static_cast<wchar_t>(c))) << std::hex << code;
+        ASSERT_TRUE(seen.insert(bytes).second) << std::hex << code;
         fourByte += bytes.size() == 4;
     }
     EXPECT_EQ(fourByte, 39420);  // as many as GB18030 gives four bytes

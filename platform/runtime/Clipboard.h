@@ -6,7 +6,7 @@
 
 namespace runtime {
 
-// Replaces the clipboard's content with `text` (code page 936) as CF_TEXT, and tells the
+// Replaces the clipboard's content with `text` (the program's bytes) as CF_TEXT, and tells the
 // clipboard that the text is Chinese (PRC) so that readers of CF_UNICODETEXT get the right
 // characters on any system locale. `owner` is the program's window that opens the clipboard
 // and owns what is put there: Windows refuses SetClipboardData after EmptyClipboard on a
