@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "mainwindow/RecordColumns.h"
 #include "platform/skinkit/SkinWindow.h"
 #include "platform/skinkit/SuperListBox.h"
 
@@ -22,16 +23,6 @@ namespace {
 constexpr int kRows = 100000;
 constexpr int kSteps = 50;
 constexpr UINT kFilledMessage = WM_APP + 0x301;
-
-struct ColumnSpec {
-    int width;
-    const char* title;
-    int style;
-};
-const ColumnSpec kColumns[] = {{40, "序号", 0},      {80, "账号类别", 6},      {100, "账号", 6},
-                               {120, "密码", 6},     {90, "绑定手机号", 6},    {120, "绑定邮箱", 6},
-                               {0, "防沉迷身份证", 6}, {0, "防沉迷姓名", 6}, {130, "备注", 6},
-                               {0, "网址", 6},       {60, "", 2}};
 
 const char* const kCategories[] = {"游戏", "邮箱", "社交", "购物", "银行卡", "论坛"};
 const char* const kNames[] = {"张伟", "王芳", "李娜", "刘洋", "陈静", "杨帆"};
@@ -125,10 +116,7 @@ std::pair<Timing, Timing> PaintWhileScrolling(SkinWindow& window, SuperListBox& 
 int main() {
     SkinWindow window(BenchWindow());
     auto& list = window.get<SuperListBox>("超级列表框EX_簿藏");
-    for (int i = 0; i < 11; ++i)
-        list.InsertColumn(i + 1, kColumns[i].width, kColumns[i].title, kColumns[i].style, true, 1, 1);
-    list.SetRowHeight(30);
-    list.Refresh();
+    mainwindow::SetUpRecordListColumns(list);
     window.show();
 
     // The texts are made beforehand so that only the list's own work is timed.

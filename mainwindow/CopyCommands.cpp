@@ -12,15 +12,19 @@ std::string CurrentRowField(const skinkit::SuperListBox& list, Field field) {
     return list.GetCellText(list.CurrentRow(), ColumnOf(field));
 }
 
-void CopyField(const skinkit::SuperListBox& list, Field field) {
-    runtime::PutTextOnClipboard(CurrentRowField(list, field));
+// The text goes on as Unicode too: readers that convert our bytes with code page 936 alone
+// would not get GB18030's four-byte characters.
+void CopyText(const skinkit::SuperListBox& list, const std::string& text) {
+    runtime::PutTextOnClipboard(text, skinkit::Wide(text), list.window().handle());
 }
+
+void CopyField(const skinkit::SuperListBox& list, Field field) { CopyText(list, CurrentRowField(list, field)); }
 
 void CopyPair(const skinkit::SuperListBox& list, const char* firstLabel, Field firstField, const char* secondLabel,
               Field secondField) {
     const std::string first = CurrentRowField(list, firstField);
     const std::string second = CurrentRowField(list, secondField);
-    runtime::PutTextOnClipboard(firstLabel + first + secondLabel + second);
+    CopyText(list, firstLabel + first + secondLabel + second);
 }
 
 }  // namespace

@@ -77,19 +77,18 @@ void MainWindow::OnMainWindowCreated(skinkit::SkinWindow& window) {
     MainWindowElements& e = *elements_;
     BindHandlers();
 
-    // 1. The side-bar elements move into the side panel.
+    // The side bar's elements move into the side panel, and the title strip starts 20
+    // pixels right of the panel.
     for (const SidePanelPlace& place : kSidePanelPlaces)
         skinkit::ReparentElement(window.find(place.element), &e.sidePanel, place.x, place.y);
-    // 2. The title strip starts 20 pixels right of the side panel's width.
     window.find("addbkg")->setLeft(e.sidePanel.width() + 20);
-    // 3. The record list's columns, row height and first refresh.
     SetUpRecordList();
-    // 4. The first load of the accounts, on a worker thread.
+    // The accounts load on a worker thread while the window shows.
     listAccounts_ = std::make_unique<RecordListAccounts>(e.recordList);
     records_ = std::make_unique<recordfile::RecordFile>(
         *listAccounts_, [this](recordfile::LoadFinding finding) { OnRecordsLoaded(finding); });
     runtime::StartThread(recordfile::RecordFile::LoadRecordsThread, records_.get());
-    // 5 and 6. The embedded arrow cursor, on the window and on its skin frame.
+    // The embedded arrow cursor, on the window and on its skin frame.
     const std::string cursor = skinkit::Picture::ResourceBytes(resources::kCursor);
     window.setCursorFromBytes(cursor);
     window.get<skinkit::FrameSkin>("窗口EX1").setCursorSet(cursor);

@@ -9,7 +9,9 @@ void MainWindow::OnWindowDragArea() { elements().window.dragWithMouse(); }
 
 void MainWindow::OnMinimizeClick() { elements().window.setPositionSetting(2); }
 
-void MainWindow::OnAuthorContactClick() { runtime::PutTextOnClipboard(resources::kAboutContactText); }
+void MainWindow::OnAuthorContactClick() {
+    runtime::PutTextOnClipboard(resources::kAboutContactText, elements().window.handle());
+}
 
 void MainWindow::OnForumLinkClick() { runtime::OpenWithShell(resources::kAboutWebAddress); }
 

@@ -195,7 +195,7 @@ protected:
     std::vector<std::string> events;
 };
 
-TEST_F(EditBoxTest, TypedTextBecomesCodePage936Bytes) {
+TEST_F(EditBoxTest, TypedTextKeepsEveryCharacter) {
     struct Case {
         const wchar_t* typed;
         std::string bytes;
@@ -204,8 +204,9 @@ TEST_F(EditBoxTest, TypedTextBecomesCodePage936Bytes) {
         {L"帐号abc", "\xD5\xCA\xBA\xC5" "abc"},
         {L"密码：？", "密码：？"},
         {L"a\tb\x7F" L"c", "abc"},      // control characters are no text
-        {L"a\U0001F600b", "a?b"},       // beyond code page 936, and beyond the basic plane
-        {L"x\u0E01y", "x?y"},           // a Thai letter: not in code page 936
+        {L"a\U0001F600b", "a\x94\x39\xFC\x36" "b"},  // beyond the basic plane: GB18030's four bytes
+        {L"x\u0E01\u00DFy", "x\x81\x32\xCE\x39\x81\x30\x89\x38" "y"},  // not in code page 936
+        {L"\u20AC", "\x80"},           // code page 936's one byte
     };
     for (const Case& c : cases) {
         ui.run([&] { first->setText(""); });
@@ -288,12 +289,31 @@ TEST_F(EditBoxTest, SetTextAndSelectionsNeverSplitACharacter) {
     EXPECT_EQ(selection(*first), std::make_pair(2, 2));
 }
 
+// Bytes the user did not touch stay as they were, whatever they are: four-byte characters,
+// "€", bytes that form no character. Copying them copies those bytes.
+TEST_F(EditBoxTest, CharactersTheUserDidNotTouchKeepTheirBytes) {
+    const std::string kept = "\x81\x39\xEE\x39" "a\x80\xFF" "帐\x81";
+    ui.run([&] { first->setText(kept); });
+    click(*first);
+    perform({Key(VK_RETURN)});
+    EXPECT_EQ(text(*first), kept);
+    EXPECT_EQ(caret(*first), static_cast<int>(kept.size()));
+    // Characters step whole: Home, then Right over the four bytes, then "x" typed after them.
+    perform({Key(VK_HOME), Key(VK_RIGHT), Type(L"x"), Key(VK_END), Key(VK_LEFT), Key(VK_BACK)});
+    EXPECT_EQ(text(*first), "\x81\x39\xEE\x39" "xa\x80\xFF\x81");
+    perform({Key(VK_HOME), Key(VK_END, kShift), Key('C', kCtrl)});
+    EXPECT_EQ(runtime::ClipboardText(), "\x81\x39\xEE\x39" "xa\x80\xFF\x81");
+    EXPECT_EQ(UnicodeClipboard(), L"\u3400xa\u20AC\uFFFD\uFFFD");
+    EXPECT_EQ(GetClipboardOwner(), window->handle());
+}
+
 TEST_F(EditBoxTest, ClipboardBetweenBoxes) {
     click(*first);
     perform({Type(L"帐号abc"), Key(VK_HOME), Key(VK_RIGHT), Key(VK_RIGHT, kShift), Key(VK_RIGHT, kShift),
              Key('C', kCtrl)});
     EXPECT_EQ(runtime::ClipboardText(), "号a");
     EXPECT_EQ(UnicodeClipboard(), L"号a");
+    EXPECT_EQ(GetClipboardOwner(), window->handle());
 
     click(*second);
     perform({Key('V', kCtrl)});
@@ -337,11 +357,11 @@ TEST_F(EditBoxTest, PastedTextEndsAtItsFirstLineBreak) {
         perform({Key('A', kCtrl), Key('V', kCtrl)});
         EXPECT_EQ(text(*first), c.pasted) << testing::PrintToString(c.onClipboard);
     }
-    // Unicode text from other programs: what code page 936 lacks becomes '?'.
-    PutUnicodeOnClipboard(L"x\u0E01y\u5E10");
+    // Unicode text from other programs keeps what code page 936 lacks.
+    PutUnicodeOnClipboard(L"x\u0E01y\u5E10\U0001F600");
     perform({Key('A', kCtrl), Key('V', kCtrl)});
-    EXPECT_EQ(text(*first), "x?y帐");
-    EXPECT_EQ(caret(*first), 5);
+    EXPECT_EQ(text(*first), "x\x81\x32\xCE\x39y帐\x94\x39\xFC\x36");
+    EXPECT_EQ(caret(*first), 12);
 }
 
 TEST_F(EditBoxTest, ClickPlacesTheCaretAtTheNearestCharacterBoundary) {

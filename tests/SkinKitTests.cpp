@@ -5,6 +5,8 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "platform/skinkit/PictureBox.h"
 #include "platform/skinkit/SkinWindow.h"
 #include "platform/skinkit/TabControl.h"
+#include "platform/skinkit/TextConversion.h"
 #include "platform/skinkit/WindowLoading.h"
 #include "resources/DefinitionHelpers.h"
 #include "tests/ui/UiDriver.h"
@@ -404,6 +407,89 @@ TEST(SkinKitDialogs, DialogModeDisablesTheOtherWindowsUntilItCloses) {
     EXPECT_TRUE(ui.run([&] { return returned; }));
     EXPECT_TRUE(IsWindowEnabled(owner->handle()));
     ui.run([&] { delete owner; });
+}
+
+}  // namespace
+
+namespace {
+
+// --- Texts: GB18030 bytes and UTF-16 ---
+
+TEST(TextConversion, CharactersAndTheirBytes) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::wstring shown;  // L"\uFFFD": bytes that form no character
+    } cases[] = {
+        {"ASCII", "a", L"a"},
+        {"two bytes", "\xD5\xCA", L"帐"},
+        {"euro sign, code page 936's one byte", "\x80", L"\u20AC"},
+        {"four bytes, first of the basic plane", "\x81\x30\x81\x30", L"\u0080"},
+        {"four bytes, CJK extension A", "\x81\x39\xEE\x39", L"\u3400"},
+        {"four bytes, Thai", "\x81\x32\xCE\x39", L"\u0E01"},
+        {"four bytes, eszett", "\x81\x30\x89\x38", L"\u00DF"},
+        {"four bytes, last of the basic plane", "\x84\x31\xA4\x39", L"\uFFFF"},
+        {"private use where code page 936 has a two-byte code", "\x83\x36\xC8\x30", L"\uE7C8"},
+        {"two bytes that GB18030 reads otherwise than code page 936", "\xA8\xBF", L"\u01F9"},
+        {"emoji", "\x94\x39\xFC\x36", L"\U0001F600"},
+        {"first beyond the basic plane", "\x90\x30\x81\x30", L"\U00010000"},
+        {"last of Unicode", "\xE3\x32\x9A\x35", L"\U0010FFFF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(CharacterLength(c.bytes + "a"), c.bytes.size());
+        EXPECT_EQ(CharacterToWide(c.bytes), c.shown);
+        EXPECT_EQ(Wide(c.bytes), c.shown);
+        EXPECT_EQ(Narrow(c.shown), c.bytes);
+    }
+    // "€" typed is code page 936's byte, as a Chinese-locale Windows writes it.
+    EXPECT_EQ(Narrow(L"\u20AC"), "\x80");
+}
+
+TEST(TextConversion, BytesThatFormNoCharacterStandAlone) {
+    const struct {
+        std::string bytes;
+        size_t length;
+        std::wstring shown;
+    } cases[] = {
+        {"\x81", 1, L"\uFFFD"},                  // a lone first byte at the end
+        {"\xFF" "a", 1, L"\uFFFD"},              // no character starts with 0xFF
+        {"\x81 a", 1, L"\uFFFD"},                // no second byte follows
+        {"\x81\x30\x81", 1, L"\uFFFD"},          // four bytes cut short
+        {"\x84\x31\xA5\x30", 4, L"\uFFFD"},      // a four-byte code after the basic plane's
+        {"\xE3\x32\x9A\x36", 4, L"\uFFFD"},      // beyond U+10FFFF
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.bytes));
+        EXPECT_EQ(CharacterLength(c.bytes), c.length);
+        EXPECT_EQ(CharacterToWide(c.bytes.substr(0, c.length)), c.shown);
+    }
+    EXPECT_EQ(Wide("b\xFF" "a\x81"), L"b\uFFFD" L"a\uFFFD");
+    // A lone surrogate is no character and has no bytes.
+    EXPECT_EQ(CharacterBytes(0xD800), "");
+    EXPECT_EQ(Narrow(std::wstring(L"a") + wchar_t(0xDC00) + L"b"), "ab");
+}
+
+// Every character of the basic plane has bytes of its own that read back as that character.
+TEST(TextConversion, EveryCharacterOfTheBasicPlaneRoundTrips) {
+    std::set<std::string> seen;
+    int fourByte = 0;
+    for (char32_t c = 1; c <= 0xFFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        std::string bytes = CharacterBytes(c);
+        const unsigned code = c;
+        ASSERT_FALSE(bytes.empty()) << std::hex << code;
+        ASSERT_EQ(CharacterLength(bytes), bytes.size()) << std::hex << code;
+        ASSERT_EQ(CharacterToWide(bytes), std::wstring(1, static_cast<wchar_t>(c))) << std::hex << code;
+        ASSERT_TRUE(seen.insert(bytes).second) << std::hex << code;
+        fourByte += bytes.size() == 4;
+    }
+    EXPECT_EQ(fourByte, 39420);  // as many as GB18030 gives four bytes
+    for (char32_t c : {0x10000u, 0x1F600u, 0x20000u, 0x10FFFFu}) {
+        std::string bytes = CharacterBytes(c);
+        EXPECT_EQ(bytes.size(), 4u);
+        EXPECT_EQ(Narrow(Wide(bytes)), bytes);
+    }
 }
 
 }  // namespace

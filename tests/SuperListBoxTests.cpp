@@ -11,7 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "mainwindow/RecordColumns.h"
 #include "platform/skinkit/EditBox.h"
+#include "platform/skinkit/RowCells.h"
 #include "platform/skinkit/SkinWindow.h"
 #include "platform/skinkit/SuperListBox.h"
 #include "tests/ui/UiDriver.h"
@@ -21,17 +23,6 @@ using namespace skinkit;
 namespace {
 
 using Events = std::vector<std::string>;
-
-// The record list's eleven columns: width, title, cell style.
-struct ColumnSpec {
-    int width;
-    const char* title;
-    int style;
-};
-const ColumnSpec kColumns[] = {{40, "序号", 0},      {80, "账号类别", 6},      {100, "账号", 6},
-                               {120, "密码", 6},     {90, "绑定手机号", 6},    {120, "绑定邮箱", 6},
-                               {0, "防沉迷身份证", 6}, {0, "防沉迷姓名", 6}, {130, "备注", 6},
-                               {0, "网址", 6},       {60, "", 2}};
 
 WindowDefinition ListWindow() {
     WindowDefinition w;
@@ -76,13 +67,6 @@ std::string Cell(int row, int column) {
     }
 }
 
-void SetUpColumns(SuperListBox& list) {
-    for (int i = 0; i < 11; ++i)
-        list.InsertColumn(i + 1, kColumns[i].width, kColumns[i].title, kColumns[i].style, true, 1, 1);
-    list.SetRowHeight(30);
-    list.Refresh();
-}
-
 // Appends rows the way the loader does: deferred, cell by cell, then one refresh.
 void AppendRows(SuperListBox& list, int count) {
     for (int i = 0; i < count; ++i) {
@@ -98,7 +82,7 @@ protected:
         window = ui.run([&] {
             auto* w = new SkinWindow(ListWindow());
             list = &w->get<SuperListBox>("list");
-            SetUpColumns(*list);
+            mainwindow::SetUpRecordListColumns(*list);
             list->onCellClick = [this](int row, int column) {
                 events.push_back("cell " + std::to_string(row) + " " + std::to_string(column));
             };
@@ -481,7 +465,7 @@ TEST_F(ListTest, PhoneAndSerialNumbersShowWholeInTheirColumns) {
         SCOPED_TRACE(c.text);
         list->SetCellText(1, c.column, c.text);
         list->SetCellText(3, c.column, c.other);  // rows 1 and 3 share their background
-        const int columnWidth = kColumns[c.column - 1].width;
+        const int columnWidth = mainwindow::RecordColumnAt(c.column).width;
         int measured = ui.run([&] { return list->cellTextWidth(c.text); });
         EXPECT_LE(measured + 4, columnWidth) << "measured " << measured << " pixels";
 
@@ -520,6 +504,19 @@ TEST_F(ListTest, DoubleClickEditsTheCellAndEnterStoresIt) {
     EXPECT_EQ(list->GetCellText(2, 3), "新帐号");
     EXPECT_EQ(list->GetCellText(2, 1), "2");
     EXPECT_TRUE(ui.run([&] { return !window->destroyed(); }));
+}
+
+TEST_F(ListTest, EnterWithoutTypingKeepsTheCellsBytes) {
+    AppendRows(*list, 3);
+    const std::string kept = "\x81\x39\xEE\x39" "\x94\x39\xFC\x36" "a\x80\xFF\x81";
+    ui.run([&] { list->SetCellText(2, 3, kept); });
+    uitest::DoubleClickAt(ui, cellPoint(2, 3));
+    ASSERT_TRUE(editing());
+    EXPECT_EQ(editorText(), kept);
+    uitest::KeyPress(VK_RETURN);
+    ui.waitIdle();
+    EXPECT_FALSE(editing());
+    EXPECT_EQ(list->GetCellText(2, 3), kept);
 }
 
 TEST_F(ListTest, EscDiscardsTheEdit) {
@@ -758,6 +755,28 @@ TEST_F(ListTest, AWorkerFillsTheListWhileTheUserClicksAndScrolls) {
     ui.waitIdle();
     uitest::ClickAt(ui, cellPoint(kRows, 3));
     EXPECT_EQ(list->CurrentRow(), kRows);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RowCells, CopiesKeepTheCellsAndAMovedFromRowHasNone) {
+    const std::string_view texts[] = {"帐号", "", "pw"};
+    skinkit::RowCells row(texts, 3);
+    skinkit::RowCells copy = row;
+    skinkit::RowCells moved = std::move(row);
+    EXPECT_EQ(row.size(), 0u);
+    row.resize(2);  // a moved-from row is an empty one that can be used again
+    EXPECT_EQ(row[1], "");
+    for (const skinkit::RowCells* cells : {&copy, &moved}) {
+        ASSERT_EQ(cells->size(), 3u);
+        EXPECT_EQ((*cells)[0], "帐号");
+        EXPECT_EQ((*cells)[2], "pw");
+    }
+    copy = std::move(moved);
+    EXPECT_EQ(moved.size(), 0u);
+    EXPECT_EQ(copy[2], "pw");
 }
 
 }  // namespace

@@ -71,12 +71,14 @@ std::optional<std::basic_string<Char>> TextOnClipboard(UINT format) {
 
 }  // namespace
 
-bool PutTextOnClipboard(const std::string& text) {
-    ClipboardSession session(nullptr);
+bool PutTextOnClipboard(const std::string& text, HWND owner) {
+    ClipboardSession session(owner);
     if (!session.open()) return false;
     EmptyClipboard();
     return PutTextOnOpenClipboard(text);
 }
+
+bool PutTextOnClipboard(const std::string& text) { return PutTextOnClipboard(text, nullptr); }
 
 bool PutTextOnClipboard(const std::string& text, const std::wstring& unicodeText, HWND owner) {
     ClipboardSession session(owner);

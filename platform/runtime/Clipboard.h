@@ -6,14 +6,21 @@
 
 namespace runtime {
 
-// Replaces the clipboard's content with `text` (code page 936) as CF_TEXT, and tells the
+// Replaces the clipboard's content with `text` (the program's bytes) as CF_TEXT, and tells the
 // clipboard that the text is Chinese (PRC) so that readers of CF_UNICODETEXT get the right
-// characters on any system locale. False when the clipboard cannot be opened.
-bool PutTextOnClipboard(const std::string& text);
+// characters on any system locale. `owner` is the program's window that opens the clipboard
+// and owns what is put there: Windows refuses SetClipboardData after EmptyClipboard on a
+// clipboard opened with no window (Wine accepts it). False when the clipboard cannot be
+// opened or takes nothing.
+bool PutTextOnClipboard(const std::string& text, HWND owner);
 
 // The same for a copier that has the text as UTF-16 as well (an edit box): that goes on
-// first, unchanged, as CF_UNICODETEXT. `owner` is the window that opens the clipboard.
+// first, unchanged, as CF_UNICODETEXT.
 bool PutTextOnClipboard(const std::string& text, const std::wstring& unicodeText, HWND owner);
+
+// For code without a window of its own (tests that set the clipboard up): opens it with no
+// owner, which only Wine is sure to accept. The program always names its window.
+bool PutTextOnClipboard(const std::string& text);
 
 // The clipboard's CF_TEXT content, or the empty text.
 std::string ClipboardText();

@@ -54,19 +54,6 @@ int CharClass(wchar_t c) {
     return punctuation ? 1 : 2;
 }
 
-// The text code page 936 keeps of `text`, as UTF-16: what it lacks becomes '?', one for
-// each character (a character beyond the basic plane is two units but one '?').
-std::wstring CodePage936Only(std::wstring_view text) {
-    std::wstring units;
-    for (size_t i = 0; i < text.size(); ++i) {
-        wchar_t c = text[i];
-        bool high = c >= 0xD800 && c <= 0xDBFF, low = c >= 0xDC00 && c <= 0xDFFF;
-        if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) ++i;
-        units += high || low ? L'?' : c;
-    }
-    return Wide(Narrow(units));
-}
-
 // What a single line can take from pasted or composed text: everything before the first
 // line break, without other control characters.
 std::wstring SingleLine(std::wstring_view text) {
@@ -105,8 +92,7 @@ private:
 EditBox::EditBox(SkinWindow& window, const ElementDefinition& definition) : Element(window, definition) {
     MeasureSurface surface;
     lineHeight_ = FontFor(style_.fontFace, style_.fontSize).GetHeight(&surface.graphics);
-    wide_ = CodePage936Only(Wide(text_));
-    text_ = Narrow(wide_);
+    characters_ = CharactersOfBytes(text_);
     caret_ = anchor_ = length();
     layout();
 }
@@ -117,9 +103,35 @@ bool EditBox::focused() const { return window().focusedElement() == this; }
 
 // --- Text and selection ---
 
+std::vector<EditBox::Character> EditBox::CharactersOfBytes(std::string_view bytes) {
+    std::vector<Character> characters;
+    for (size_t at = 0; at < bytes.size();) {
+        std::string_view one = bytes.substr(at, CharacterLength(bytes.substr(at)));
+        characters.push_back({std::string(one), CharacterToWide(one)});
+        at += one.size();
+    }
+    return characters;
+}
+
+// A lone surrogate is half of a character that never came; it is no text.
+std::vector<EditBox::Character> EditBox::CharactersOfTyped(std::wstring_view typed) {
+    std::vector<Character> characters;
+    for (size_t i = 0; i < typed.size(); ++i) {
+        std::wstring_view units = typed.substr(i, 1);
+        char32_t c = typed[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < typed.size() && typed[i + 1] >= 0xDC00 && typed[i + 1] <= 0xDFFF) {
+            units = typed.substr(i, 2);
+            c = 0x10000 + ((c - 0xD800) << 10) + (typed[++i] - 0xDC00);
+        }
+        std::string bytes = CharacterBytes(c);
+        if (!bytes.empty()) characters.push_back({std::move(bytes), std::wstring(units)});
+    }
+    return characters;
+}
+
 void EditBox::setText(const std::string& text) {
     if (!composition_.empty()) endComposition(false);
-    wide_ = CodePage936Only(Wide(text));
+    characters_ = CharactersOfBytes(text);
     caret_ = anchor_ = length();
     changed();
 }
@@ -136,23 +148,26 @@ int EditBox::caretPosition() const { return byteOffset(caret_); }
 int EditBox::selectionStart() const { return byteOffset(selectionLow()); }
 int EditBox::selectionEnd() const { return byteOffset(selectionHigh()); }
 
-std::string EditBox::selectedText() const {
-    return Narrow(std::wstring_view(wide_).substr(selectionLow(), selectionHigh() - selectionLow()));
+std::string EditBox::selectedText() const { return bytesOf(selectionLow(), selectionHigh()); }
+
+std::string EditBox::bytesOf(int from, int to) const {
+    std::string bytes;
+    for (int i = from; i < to; ++i) bytes += characters_[static_cast<size_t>(i)].bytes;
+    return bytes;
 }
 
-// The text holds one character per unit and the bytes are the same characters, so
-// walking the bytes character by character counts units.
-int EditBox::byteOffset(int unit) const {
-    size_t bytes = 0;
-    for (int u = 0; u < unit && bytes < text_.size(); ++u)
-        bytes += IsDBCSLeadByteEx(936, static_cast<BYTE>(text_[bytes])) ? 2 : 1;
-    return static_cast<int>(std::min(bytes, text_.size()));
+std::wstring EditBox::shownOf(int from, int to) const {
+    std::wstring shown;
+    for (int i = from; i < to; ++i) shown += characters_[static_cast<size_t>(i)].shown;
+    return shown;
 }
+
+int EditBox::byteOffset(int unit) const { return static_cast<int>(bytesOf(0, std::clamp(unit, 0, length())).size()); }
 
 int EditBox::unitAt(int byteOffset) const {
     size_t bytes = 0;
     for (int unit = 0; unit < length(); ++unit) {
-        size_t size = IsDBCSLeadByteEx(936, static_cast<BYTE>(text_[bytes])) ? 2 : 1;
+        size_t size = characters_[static_cast<size_t>(unit)].bytes.size();
         if (byteOffset < 0 || bytes + size > static_cast<size_t>(byteOffset)) return unit;
         bytes += size;
     }
@@ -166,23 +181,22 @@ void EditBox::moveCaret(int to, bool extend) {
 }
 
 void EditBox::replaceSelection(std::wstring inserted) {
-    // What code page 936 cannot hold turns into '?' now, so that the caret counts the
-    // characters the text really keeps.
-    inserted = CodePage936Only(inserted);
+    std::vector<Character> characters = CharactersOfTyped(inserted);
     int low = selectionLow();
-    wide_.replace(low, selectionHigh() - low, inserted);
-    caret_ = anchor_ = low + static_cast<int>(inserted.size());
+    characters_.erase(characters_.begin() + low, characters_.begin() + selectionHigh());
+    characters_.insert(characters_.begin() + low, characters.begin(), characters.end());
+    caret_ = anchor_ = low + static_cast<int>(characters.size());
     changed();
 }
 
 void EditBox::eraseRange(int from, int to) {
-    wide_.erase(from, to - from);
+    characters_.erase(characters_.begin() + from, characters_.begin() + to);
     caret_ = anchor_ = from;
     changed();
 }
 
 void EditBox::changed() {
-    text_ = Narrow(wide_);
+    text_ = bytesOf(0, length());
     layout();
     caretMoved();
 }
@@ -194,19 +208,19 @@ void EditBox::caretMoved() {
 }
 
 int EditBox::wordStartBefore(int unit) const {
-    while (unit > 0 && CharClass(wide_[unit - 1]) == 0) --unit;
+    while (unit > 0 && CharClass(firstUnitOf(unit - 1)) == 0) --unit;
     if (unit == 0) return 0;
-    int cls = CharClass(wide_[unit - 1]);
-    while (unit > 0 && CharClass(wide_[unit - 1]) == cls) --unit;
+    int cls = CharClass(firstUnitOf(unit - 1));
+    while (unit > 0 && CharClass(firstUnitOf(unit - 1)) == cls) --unit;
     return unit;
 }
 
 int EditBox::wordEndAfter(int unit) const {
     if (unit < length()) {
-        int cls = CharClass(wide_[unit]);
-        while (unit < length() && CharClass(wide_[unit]) == cls) ++unit;
+        int cls = CharClass(firstUnitOf(unit));
+        while (unit < length() && CharClass(firstUnitOf(unit)) == cls) ++unit;
     }
-    while (unit < length() && CharClass(wide_[unit]) == 0) ++unit;
+    while (unit < length() && CharClass(firstUnitOf(unit)) == 0) ++unit;
     return unit;
 }
 
@@ -214,8 +228,7 @@ int EditBox::wordEndAfter(int unit) const {
 
 void EditBox::copy() const {
     if (!hasSelection()) return;
-    std::wstring wide = wide_.substr(selectionLow(), selectionHigh() - selectionLow());
-    runtime::PutTextOnClipboard(Narrow(wide), wide, window().handle());
+    runtime::PutTextOnClipboard(selectedText(), shownOf(selectionLow(), selectionHigh()), window().handle());
 }
 
 void EditBox::cut() {
@@ -226,7 +239,7 @@ void EditBox::cut() {
 
 void EditBox::paste() {
     runtime::PastedText found = runtime::ClipboardTextToPaste(window().handle());
-    // CF_TEXT alone only comes from unusual owners, and is taken as code page 936 like our own.
+    // CF_TEXT alone only comes from unusual owners, and is taken as bytes like our own.
     if (found.unicodeText) replaceSelection(SingleLine(*found.unicodeText));
     else if (found.text) replaceSelection(SingleLine(Wide(*found.text)));
 }
@@ -289,8 +302,7 @@ bool EditBox::keyDown(UINT virtualKey) {
 }
 
 void EditBox::character(wchar_t c) {
-    // A character beyond the basic plane comes as two units; code page 936 has none of
-    // them, so the pair becomes one '?' rather than two.
+    // A character beyond the basic plane comes as two units, which make one character.
     if (c >= 0xD800 && c <= 0xDBFF) {
         pendingHighSurrogate_ = c;
         return;
@@ -339,9 +351,9 @@ bool EditBox::imeMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& re
                 composition_ = ime.string(GCS_COMPSTR);
                 // The composition takes the selection's place, as typing would.
                 if (!composition_.empty() && hasSelection()) {
-                    wide_.erase(selectionLow(), selectionHigh() - selectionLow());
+                    characters_.erase(characters_.begin() + selectionLow(), characters_.begin() + selectionHigh());
                     caret_ = anchor_ = selectionLow();
-                    text_ = Narrow(wide_);
+                    text_ = bytesOf(0, length());
                 }
                 LONG cursor = (lParam & GCS_CURSORPOS) ? ImmGetCompositionStringW(ime.get(), GCS_CURSORPOS, nullptr, 0)
                                                        : static_cast<LONG>(composition_.size());
@@ -439,10 +451,10 @@ void EditBox::leftDoubleClick(Point p) {
     dragging_ = false;
     if (length() == 0) return;
     int unit = unitUnder(p.x);
-    int cls = CharClass(wide_[unit]);
+    int cls = CharClass(firstUnitOf(unit));
     int from = unit, to = unit + 1;
-    while (from > 0 && CharClass(wide_[from - 1]) == cls) --from;
-    while (to < length() && CharClass(wide_[to]) == cls) ++to;
+    while (from > 0 && CharClass(firstUnitOf(from - 1)) == cls) --from;
+    while (to < length() && CharClass(firstUnitOf(to)) == cls) ++to;
     anchor_ = from;
     caret_ = to;
     caretMoved();
@@ -456,25 +468,31 @@ void EditBox::leftRelease(Point, bool) { dragging_ = false; }
 
 // --- Layout and painting ---
 
-float EditBox::measureAdvance(wchar_t c) {
-    auto found = advances_.find(c);
+float EditBox::measureAdvance(const std::wstring& character) {
+    auto found = advances_.find(character);
     if (found != advances_.end()) return found->second;
     MeasureSurface surface;
     Gdiplus::RectF box;
-    surface.graphics.MeasureString(&c, 1, &FontFor(style_.fontFace, style_.fontSize), Gdiplus::PointF(0, 0),
-                                   &TextFormat(), &box);
-    advances_.emplace(c, box.Width);
+    surface.graphics.MeasureString(character.c_str(), static_cast<INT>(character.size()),
+                                   &FontFor(style_.fontFace, style_.fontSize), Gdiplus::PointF(0, 0), &TextFormat(),
+                                   &box);
+    advances_.emplace(character, box.Width);
     return box.Width;
 }
 
 void EditBox::layout() {
-    shown_ = wide_;
-    if (!composition_.empty()) shown_.insert(static_cast<size_t>(caret_), composition_);
+    shown_.clear();
     x_.assign(1, 0.0f);
     float x = 0;
-    for (wchar_t c : shown_) {
-        x += measureAdvance(c);
+    auto add = [&](const std::wstring& character) {
+        shown_ += character;
+        x += measureAdvance(character);
         x_.push_back(x);
+    };
+    for (int i = 0; i <= length(); ++i) {
+        if (i == caret_)
+            for (wchar_t unit : composition_) add(std::wstring(1, unit));
+        if (i < length()) add(characters_[static_cast<size_t>(i)].shown);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -7,13 +8,14 @@
 
 namespace skinkit {
 
-// 编辑框EX: a windowless single-line editor. Its text is a code page 936 byte string.
+// 编辑框EX: a windowless single-line editor. Its text is a byte string of the program's
+// texts (see TextConversion.h).
 //
-// The box edits a UTF-16 copy of its text, one unit per character: code page 936 has no
-// characters outside the basic plane, so a caret between two units never splits a
-// double-byte character, and text() is always that copy converted back. Characters code
-// page 936 lacks become '?', as in any code page 936 editor. Positions the box reports or
-// takes are byte offsets into text().
+// The box edits a list of characters, each with its own bytes and what it shows: a caret
+// between two characters never splits one, a character the user did not touch keeps its
+// bytes exactly (bytes that form no character too), and every character typed or pasted is
+// kept, as GB18030 holds them all. Positions the box reports or takes are byte offsets into
+// text().
 class EditBox : public Element {
 public:
     static constexpr int kPadding = 4;           // between the border and the text, left and right
@@ -61,7 +63,16 @@ public:
     void leftRelease(Point p, bool releasedOverThis) override;
 
 private:
-    int length() const { return static_cast<int>(wide_.size()); }
+    // One character of the text: its bytes, and the one or two UTF-16 units it shows as.
+    struct Character {
+        std::string bytes;
+        std::wstring shown;
+    };
+    static std::vector<Character> CharactersOfBytes(std::string_view bytes);
+    static std::vector<Character> CharactersOfTyped(std::wstring_view typed);
+
+    int length() const { return static_cast<int>(characters_.size()); }
+    wchar_t firstUnitOf(int character) const { return characters_[static_cast<size_t>(character)].shown[0]; }
     bool focused() const;
     bool hasSelection() const { return caret_ != anchor_; }
     int selectionLow() const { return caret_ < anchor_ ? caret_ : anchor_; }
@@ -73,6 +84,8 @@ private:
     void moveCaret(int to, bool extend);
     void replaceSelection(std::wstring inserted);
     void eraseRange(int from, int to);
+    std::string bytesOf(int from, int to) const;
+    std::wstring shownOf(int from, int to) const;
     void changed();
     void caretMoved();
     void copy() const;
@@ -83,9 +96,10 @@ private:
 
     // Layout: shown_ is the text with the composition string at the caret, and x_[i]
     // is where its i-th character starts, from the text's own start (x_ has one more
-    // entry, its end). Drawing puts the characters exactly there.
+    // entry, its end); each unit of the composition string counts as a character. Drawing
+    // puts the characters exactly there.
     void layout();
-    float measureAdvance(wchar_t c);
+    float measureAdvance(const std::wstring& character);
     int shownCaret() const { return caret_ + compositionCaret_; }
     float textTop() const;
     void scrollToCaret();
@@ -96,7 +110,7 @@ private:
     void placeImeWindows() const;
     void endComposition(bool keepResult);
 
-    std::wstring wide_;
+    std::vector<Character> characters_;
     int caret_ = 0;
     int anchor_ = 0;
     std::wstring composition_;
@@ -105,7 +119,7 @@ private:
 
     std::wstring shown_;
     std::vector<float> x_{0.0f};
-    std::unordered_map<wchar_t, float> advances_;
+    std::unordered_map<std::wstring, float> advances_;
     float lineHeight_ = 0;
     float scroll_ = 0;
 

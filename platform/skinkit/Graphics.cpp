@@ -59,22 +59,6 @@ void EnsureGdiplus() {
     });
 }
 
-std::wstring Wide(std::string_view text) {
-    if (text.empty()) return {};
-    int length = MultiByteToWideChar(936, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(length, L'\0');
-    MultiByteToWideChar(936, 0, text.data(), static_cast<int>(text.size()), wide.data(), length);
-    return wide;
-}
-
-std::string Narrow(std::wstring_view text) {
-    if (text.empty()) return {};
-    int length = WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-    std::string narrow(length, '\0');
-    WideCharToMultiByte(936, 0, text.data(), static_cast<int>(text.size()), narrow.data(), length, nullptr, nullptr);
-    return narrow;
-}
-
 const Gdiplus::Font& FontFor(const std::string& face, int pixelSize) {
     EnsureGdiplus();
     static std::mutex lock;

@@ -1,5 +1,5 @@
 #pragma once
-// Drawing services of the kit: GDI+ start-up, code page 936 conversion, fonts with a
+// Drawing services of the kit: GDI+ start-up (texts convert in TextConversion), fonts with a
 // fallback, pictures (PNG, JPEG, animated GIF) decoded once into premultiplied frames, and
 // drawing of our own straight into the window's frame buffer.
 //
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/skinkit/Geometry.h"
+#include "platform/skinkit/TextConversion.h"
 #include "platform/skinkit/WindowDefinition.h"
 
 namespace skinkit {
@@ -26,10 +27,6 @@ class Element;
 
 // Keeps GDI+ started for as long as any kit window lives (started on first use).
 void EnsureGdiplus();
-
-// Code page 936 bytes <-> UTF-16. The program's texts are code page 936 on every locale.
-std::wstring Wide(std::string_view cp936);
-std::string Narrow(std::wstring_view utf16);
 
 // A font by face name and pixel size. A face that is not installed falls back to an
 // installed Chinese face, so no text is ever drawn as boxes.

@@ -1,6 +1,7 @@
 #include "platform/skinkit/RowCells.h"
 
 #include <cstring>
+#include <utility>
 
 namespace skinkit {
 
@@ -16,6 +17,17 @@ RowCells::RowCells(const std::string_view* cells, size_t count) : count_(static_
         block_.append(reinterpret_cast<const char*>(&end), sizeof end);
     }
     for (size_t i = 0; i < count; ++i) block_.append(cells[i]);
+}
+
+RowCells::RowCells(RowCells&& other) noexcept
+    : block_(std::exchange(other.block_, std::string())), count_(std::exchange(other.count_, 0)) {}
+
+RowCells& RowCells::operator=(RowCells&& other) noexcept {
+    if (this != &other) {
+        block_ = std::exchange(other.block_, std::string());
+        count_ = std::exchange(other.count_, 0);
+    }
+    return *this;
 }
 
 std::string_view RowCells::operator[](size_t index) const {

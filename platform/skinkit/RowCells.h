@@ -15,6 +15,11 @@ public:
     explicit RowCells(size_t count);
     // The texts of `count` cells, copied.
     RowCells(const std::string_view* cells, size_t count);
+    RowCells(const RowCells&) = default;
+    RowCells& operator=(const RowCells&) = default;
+    // A moved-from row has no cells.
+    RowCells(RowCells&& other) noexcept;
+    RowCells& operator=(RowCells&& other) noexcept;
 
     size_t size() const { return count_; }
     // `index` must be below size().

@@ -20,6 +20,8 @@ constexpr wchar_t kWindowClass[] = L"SkinKitWindow";
 constexpr UINT kPaintMessage = WM_APP + 0x101;
 constexpr UINT kCloseMessage = WM_APP + 0x102;
 constexpr UINT kPostedWorkMessage = WM_APP + 0x103;
+// Element timers have the ids 1, 2, ...; the deferred paint has one far above them.
+constexpr UINT_PTR kDeferredPaintTimer = 0x7FFF0000;
 
 // Until CreateWindowEx returns, messages go to the system's default handling; the
 // window's own procedure is installed right after, when the window knows its handle.
@@ -266,6 +268,15 @@ void SkinWindow::paintElement(Gdiplus::Graphics& g, Element* element, const Rect
     }
 }
 
+// Posted messages are taken before mouse and keyboard input: while a load asks for a repaint
+// with every batch, painting at each request would hold input back until the load ends.
+// With input waiting, the paint goes to a timer, which comes after the input.
+void SkinWindow::onPaintRequested() {
+    if (!paintPending_) return;
+    if (HIWORD(GetQueueStatus(QS_INPUT))) SetTimer(hwnd_, kDeferredPaintTimer, 0, nullptr);
+    else paintNow();
+}
+
 long long SkinWindow::paintNow() {
     // Cleared before the dirty area is taken: a request made meanwhile posts another paint.
     paintPending_ = false;
@@ -478,40 +489,29 @@ LRESULT CALLBACK SkinWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, 
 }
 
 LRESULT SkinWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    HWND hwnd = hwnd_;
+    HWND hwnd = hwnd_;  // gone once WM_NCDESTROY has been handled
     Point p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     switch (message) {
         case kPaintMessage:
-            if (paintPending_) paintNow();
+            onPaintRequested();
             return 0;
         case kCloseMessage:
             DestroyWindow(hwnd);
             return 0;
-        case kPostedWorkMessage: {
-            std::unique_ptr<std::function<void()>> work(reinterpret_cast<std::function<void()>*>(lParam));
-            (*work)();
+        case kPostedWorkMessage:
+            runPostedWork(lParam);
             return 0;
-        }
-        case WM_PAINT: {
-            PAINTSTRUCT ps;
-            BeginPaint(hwnd, &ps);
-            EndPaint(hwnd, &ps);
+        case WM_PAINT:
+            onSystemPaint();
             return 0;
-        }
-        case WM_TIMER: {
-            size_t index = static_cast<size_t>(wParam) - 1;
-            if (index < timers_.size() && timers_[index].element) {
-                KillTimer(hwnd, wParam);
-                timers_[index].element->timer();
-            }
+        case WM_TIMER:
+            onTimer(wParam);
             return 0;
-        }
         case WM_MOUSEMOVE:
             onMouseMove(p);
             return 0;
         case WM_MOUSELEAVE:
-            trackingLeave_ = false;
-            if (!leftPressed_ && !rightPressed_) setHovered(nullptr);
+            onMouseLeave();
             return 0;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
@@ -528,43 +528,20 @@ LRESULT SkinWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
             onRightUp(p);
             return 0;
         case WM_CAPTURECHANGED:
-            if (reinterpret_cast<HWND>(lParam) != hwnd) {
-                // The presses end without a release: whatever showed them held repaints.
-                for (Element* held : {leftPressed_, rightPressed_})
-                    if (held) held->invalidate();
-                setLeftPressed(nullptr);
-                rightPressed_ = nullptr;
-            }
+            onCaptureChanged(reinterpret_cast<HWND>(lParam));
             return 0;
         case WM_MOUSEWHEEL:
             onWheel(GET_WHEEL_DELTA_WPARAM(wParam), p);
             return 0;
         case WM_SETCURSOR:
-            if (LOWORD(lParam) == HTCLIENT) {
-                POINT cursor;
-                GetCursorPos(&cursor);
-                ScreenToClient(hwnd, &cursor);
-                Element* under = elementAt({cursor.x, cursor.y});
-                HCURSOR shown = under && under->cursor() ? under->cursor() : cursor_;
-                SetCursor(shown ? shown : LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
-                return TRUE;
-            }
-            break;
+            if (LOWORD(lParam) != HTCLIENT) break;
+            showCursorUnderMouse();
+            return TRUE;
         case WM_SYSCOMMAND:
             if ((wParam & 0xFFF0) == SC_MINIMIZE && !definition_.taskbarButton) return 0;
             break;
         case WM_INITMENUPOPUP:
-            // The system menu is trimmed as it opens: changed any earlier, before the window
-            // has been shown, Wine fails with an X error when the program ends. Everything but
-            // Move and Close goes, Wine's own "About Wine" included.
-            if (HIWORD(lParam) && !definition_.taskbarButton) {
-                auto menu = reinterpret_cast<HMENU>(wParam);
-                for (int i = GetMenuItemCount(menu) - 1; i >= 0; --i) {
-                    UINT command = GetMenuItemID(menu, i);
-                    if (command != SC_MOVE && command != SC_CLOSE) DeleteMenu(menu, i, MF_BYPOSITION);
-                }
-                InsertMenuW(menu, SC_CLOSE, MF_BYCOMMAND | MF_SEPARATOR, 0, nullptr);
-            }
+            if (HIWORD(lParam)) onSystemMenuOpening(reinterpret_cast<HMENU>(wParam));
             break;
         case WM_KEYDOWN:
             if (onKeyDown(wParam)) return 0;
@@ -588,18 +565,80 @@ LRESULT SkinWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_ENDSESSION:
             if (wParam && onSessionEnding) onSessionEnding();
             return 0;
-        case WM_NCDESTROY: {
-            for (Timer& t : timers_) t.element = nullptr;
-            hwnd_ = nullptr;
-            SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-            auto destroyed = onDestroyed;
-            if (destroyed) destroyed();
-            return DefWindowProcW(hwnd, message, wParam, lParam);
-        }
+        case WM_NCDESTROY:
+            onLastMessage();
+            break;
         default:
             break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+void SkinWindow::runPostedWork(LPARAM posted) {
+    std::unique_ptr<std::function<void()>> work(reinterpret_cast<std::function<void()>*>(posted));
+    (*work)();
+}
+
+// The frame reaches the screen through UpdateLayeredWindow; the system's paint only needs
+// its area marked as painted.
+void SkinWindow::onSystemPaint() {
+    PAINTSTRUCT ps;
+    BeginPaint(hwnd_, &ps);
+    EndPaint(hwnd_, &ps);
+}
+
+void SkinWindow::onTimer(WPARAM id) {
+    KillTimer(hwnd_, id);
+    if (id == kDeferredPaintTimer) {
+        if (paintPending_) paintNow();
+        return;
+    }
+    size_t index = static_cast<size_t>(id) - 1;
+    if (index < timers_.size() && timers_[index].element) timers_[index].element->timer();
+}
+
+void SkinWindow::onMouseLeave() {
+    trackingLeave_ = false;
+    if (!leftPressed_ && !rightPressed_) setHovered(nullptr);
+}
+
+void SkinWindow::onCaptureChanged(HWND newCapture) {
+    if (newCapture == hwnd_) return;
+    // The presses end without a release: whatever showed them held repaints.
+    for (Element* held : {leftPressed_, rightPressed_})
+        if (held) held->invalidate();
+    setLeftPressed(nullptr);
+    rightPressed_ = nullptr;
+}
+
+void SkinWindow::showCursorUnderMouse() {
+    POINT cursor;
+    GetCursorPos(&cursor);
+    ScreenToClient(hwnd_, &cursor);
+    Element* under = elementAt({cursor.x, cursor.y});
+    HCURSOR shown = under && under->cursor() ? under->cursor() : cursor_;
+    SetCursor(shown ? shown : LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
+}
+
+// The system menu is trimmed as it opens: changed any earlier, before the window has been
+// shown, Wine fails with an X error when the program ends. Everything but Move and Close
+// goes, Wine's own "About Wine" included.
+void SkinWindow::onSystemMenuOpening(HMENU menu) {
+    if (definition_.taskbarButton) return;
+    for (int i = GetMenuItemCount(menu) - 1; i >= 0; --i) {
+        UINT command = GetMenuItemID(menu, i);
+        if (command != SC_MOVE && command != SC_CLOSE) DeleteMenu(menu, i, MF_BYPOSITION);
+    }
+    InsertMenuW(menu, SC_CLOSE, MF_BYCOMMAND | MF_SEPARATOR, 0, nullptr);
+}
+
+void SkinWindow::onLastMessage() {
+    HWND hwnd = hwnd_;
+    for (Timer& t : timers_) t.element = nullptr;
+    hwnd_ = nullptr;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    auto destroyed = onDestroyed;
+    if (destroyed) destroyed();
 }
 
 }  // namespace skinkit

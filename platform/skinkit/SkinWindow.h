@@ -118,13 +118,23 @@ private:
     Rect wholeWindow() const { return {0, 0, definition_.width, definition_.height}; }
     Element* hitTest(Element* element, Point inWindow, const Rect& clip) const;
     void paintElement(Gdiplus::Graphics& g, Element* element, const Rect& clip);
+    // Message handlers.
+    void onPaintRequested();
+    void runPostedWork(LPARAM posted);
+    void onSystemPaint();
+    void onTimer(WPARAM id);
     void onMouseMove(Point p);
+    void onMouseLeave();
     void onLeftDown(Point p, bool doubleClick);
     void onLeftUp(Point p);
     void onRightDown(Point p);
     void onRightUp(Point p);
     void onWheel(int delta, Point screen);
+    void onCaptureChanged(HWND newCapture);
+    void showCursorUnderMouse();
+    void onSystemMenuOpening(HMENU menu);
     bool onKeyDown(WPARAM key);
+    void onLastMessage();
     void setHovered(Element* element);
     void setLeftPressed(Element* element);
     void repaintMouseState(Element* element);

@@ -85,14 +85,18 @@ void SuperListBoxModel::refresh() {
 }
 
 bool SuperListBoxModel::deleteAllRows() {
-    Guard guard(lock_);
-    if (rows_.empty()) return false;
-    // Swap the storage out so a large list gives its memory back.
-    std::vector<Row>().swap(rows_);
-    ++version_;
-    laidOut_ = 0;
-    selected_ = 0;
-    scrollTop_ = 0;
+    // The rows are swapped out, so that a large list gives its memory back, and freed once
+    // the lock is let go: freeing 300,000 rows takes long enough to hold a paint back.
+    std::vector<Row> removed;
+    {
+        Guard guard(lock_);
+        if (rows_.empty()) return false;
+        removed.swap(rows_);
+        ++version_;
+        laidOut_ = 0;
+        selected_ = 0;
+        scrollTop_ = 0;
+    }
     return true;
 }
 
