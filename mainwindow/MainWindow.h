@@ -127,8 +127,8 @@ private:
     // Saves from their command (a delete's from its confirmation) until their file is in
     // place or they have failed.
     int savesRunning_ = 0;
-    // How many saves have been asked for; a save overtaken by a newer one that has ended
-    // leaves telling to it.
+    // Saves asked for so far. A failed save that a newer one overtook leaves telling the
+    // user to that newer one.
     unsigned long long savesAsked_ = 0;
     // A reload asked for while a save ran: it starts once the save has ended.
     bool reloadAsked_ = false;

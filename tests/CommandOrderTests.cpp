@@ -284,6 +284,33 @@ TEST_F(CommandOrder, AnOvertakenSaveWritesNothingAndItsFailureIsNotToldOnceANewe
     EXPECT_EQ(HeldFiles::filesWritten, 2);  // the first save's and the third's
 }
 
+// Two saves overlap and both fail: the file does not hold the newest list, and the user is
+// told so once, by the newer save.
+TEST_F(CommandOrder, WhenTheNewerSaveFailsTooTheUserIsToldOnce) {
+    const std::string file = RecordFileFor(Accounts(3));
+    ProgramWindow program(file);
+    ReleasedAtTheEnd released;
+    program.showPage(2);
+
+    program.ui().setWaitsForBackgroundWork(false);
+    HeldFiles::HoldNextMove(ERROR_WRITE_PROTECT);
+    program.chooseFromMenu(1, kSave);
+    ASSERT_TRUE(HeldFiles::Reached(HeldFiles::moveReached));
+    SetFileAttributesA(recordfile::RecordFilePath().c_str(), FILE_ATTRIBUTE_READONLY);
+    EditCell(program, 1, 3, L"第二次");
+    program.chooseFromMenu(1, kSave);
+    SetEvent(HeldFiles::moveReleased);
+    program.ui().setWaitsForBackgroundWork(true);
+
+    skinkit::SkinWindow* tip = TipSaying(program, "账号没有保存！");
+    ASSERT_NE(tip, nullptr);
+    EXPECT_NE(program.ui().run([&] { return tip->find("提示详细信息")->text(); }).find("只读"), std::string::npos);
+    EXPECT_TRUE(AnswerClosesIt(program, *tip, "确定大"));
+    EXPECT_FALSE(program.ui().windowExists("TipWindow"));
+    SetFileAttributesA(recordfile::RecordFilePath().c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(ReadRecordFile(), file);
+}
+
 // What Windows is told while a save runs, and what it waits for when it ends the session
 // anyway: the save's file in place, whichever step the save was at.
 class SessionEnd : public CommandOrder {
