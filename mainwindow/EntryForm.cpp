@@ -23,6 +23,9 @@ bool MainWindow::FormReadsBack() {
 
 void MainWindow::OnAddRecordClick() {
     if (!FormReadsBack()) return;
+    // A load that is filling the list finishes first: the new account comes after the
+    // loaded ones, numbered after them.
+    records().WaitForLoadsToFinish();
     MainWindowElements& e = elements();
     skinkit::SuperListBox& list = e.recordList;
     const int rowsBefore = list.GetRowCount();

@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "mainwindow/RecordListAccounts.h"
 #include "platform/skinkit/Button.h"
@@ -66,8 +67,10 @@ public:
 
     tipwindow::Tips tips;
 
-    // Shut-down.
+    // Shut-down, and the end of the Windows session (SessionEnd.cpp).
     void OnCloseClick();
+    bool OnSessionEndAsked();
+    void OnSessionEnding();
 
     // Side bar.
     void OnSideButtonClick(int button);
@@ -115,6 +118,22 @@ private:
     void SetUpRecordList();
     bool FormReadsBack();
     void SaveRecordList();
+    void RemoveConfirmedRows();
+    void StartLoad();
+
+    // Commands run inside another's wait (a save's, a load's, a tip's), so each one looks at
+    // what the others are doing.
+    class SaveRunning;
+    // Saves from their command (a delete's from its confirmation) until their file is in
+    // place or they have failed.
+    int savesRunning_ = 0;
+    // Saves asked for so far. A failed save that a newer one overtook leaves telling the
+    // user to that newer one.
+    unsigned long long savesAsked_ = 0;
+    // A reload asked for while a save ran: it starts once the save has ended.
+    bool reloadAsked_ = false;
+    // The rows of confirmed deletes that wait for a load to finish.
+    std::vector<skinkit::RowId> confirmedDeletes_;
 
     std::unique_ptr<MainWindowElements> elements_;
     std::unique_ptr<RecordListAccounts> listAccounts_;

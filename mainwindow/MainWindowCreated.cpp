@@ -61,6 +61,8 @@ void MainWindow::BindHandlers() {
         w.find(dragArea)->onPress = [this](skinkit::Point) { OnWindowDragArea(); };
     w.find("按钮EX_最小化")->onClick = [this] { OnMinimizeClick(); };
     w.find("按钮EX_关闭")->onClick = [this] { OnCloseClick(); };
+    w.onSessionEndAsked = [this] { return OnSessionEndAsked(); };
+    w.onSessionEnding = [this] { OnSessionEnding(); };
     w.find("标签EX5")->onReleaseOver = [this](skinkit::Point, skinkit::Element*) { OnAuthorContactClick(); };
     w.find("标签EX8")->onReleaseOver = [this](skinkit::Point, skinkit::Element*) { OnForumLinkClick(); };
     w.find("按钮EX_添加")->onClick = [this] { OnAddRecordClick(); };

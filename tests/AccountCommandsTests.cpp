@@ -276,6 +276,47 @@ TEST(AccountCommands, EditingInPlaceChangesTheListUntilSaved) {
     EXPECT_EQ(program.list().GetCellText(1, 4), "pw1");
 }
 
+// After the tip that refuses an edit, the editor has the keyboard again with the refused
+// text: the user corrects it, or cancels the edit with Esc, and the program stays.
+TEST(AccountCommands, ARefusedEditKeepsTheKeyboardForCorrectingOrCancelling) {
+    ProgramWindow program(RecordFileFor(Accounts(2)));
+    program.showPage(2);
+    auto editorHasTheKeyboard = [&] {
+        return program.ui().run([&] {
+            skinkit::EditBox* editor = program.list().editor();
+            return editor && program.window().focusedElement() == editor && GetFocus() == program.window().handle();
+        });
+    };
+    auto refuse = [&](int row) {
+        DoubleClickAt(program.ui(), program.cell(row, 4));
+        TypeText(L"a----b");
+        KeyPress(VK_RETURN);
+        program.ui().waitIdle();
+        ASSERT_NE(program.waitForTip(), nullptr);
+        program.answerTip("确定大");
+        EXPECT_TRUE(editorHasTheKeyboard()) << row;
+        EXPECT_EQ(program.ui().run([&] { return program.list().editor()->text(); }), "a----b") << row;
+    };
+
+    refuse(1);
+    KeyDown(VK_CONTROL);
+    KeyPress('A');
+    KeyUp(VK_CONTROL);
+    TypeText(L"改好的");
+    KeyPress(VK_RETURN);
+    program.ui().waitIdle();
+    EXPECT_EQ(program.list().GetCellText(1, 4), "改好的");
+    EXPECT_FALSE(program.ui().windowExists("TipWindow"));
+
+    refuse(2);
+    KeyPress(VK_ESCAPE);
+    program.ui().waitIdle();
+    EXPECT_FALSE(program.window().destroyed());
+    EXPECT_FALSE(program.ui().run([&] { return program.list().editing(); }));
+    EXPECT_EQ(program.list().GetCellText(2, 4), "pw2");
+    EXPECT_FALSE(program.ui().windowExists("TipWindow"));
+}
+
 TEST(AccountCommands, CopyCommandsPutTheExactBytesOnTheClipboard) {
     Rows rows = {kFull, {"", "", "", "", "", "", "", "", ""}};
     ProgramWindow program(RecordFileFor(rows));

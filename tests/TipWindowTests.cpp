@@ -48,6 +48,37 @@ private:
 
 uitest::UiThread& Ui() { return uitest::SharedUiThread(); }
 
+// The tip that shows `message`, once one does (null after a few seconds).
+SkinWindow* TipSaying(const std::string& message) {
+    struct Search {
+        const std::string* message;
+        SkinWindow* found = nullptr;
+    };
+    for (int look = 0; look < 500; ++look) {
+        SkinWindow* found = Ui().run([&] {
+            Search search{&message};
+            EnumThreadWindows(
+                Ui().threadId(),
+                [](HWND hwnd, LPARAM data) {
+                    auto* s = reinterpret_cast<Search*>(data);
+                    SkinWindow* w = SkinWindow::FromHandle(hwnd);
+                    if (w && !w->destroyed() && IsWindowVisible(hwnd) && w->definitionName() == "TipWindow" &&
+                        w->find("提示信息")->text() == *s->message)
+                        s->found = w;
+                    return s->found ? FALSE : TRUE;
+                },
+                reinterpret_cast<LPARAM>(&search));
+            return search.found;
+        });
+        if (found) {
+            Ui().waitIdle();
+            return found;
+        }
+        Sleep(10);
+    }
+    return nullptr;
+}
+
 TEST(TipWindow, ShowsTheRequestCentredOnTop) {
     Tip tip("提示：", "添加成功", "(＝^ω^＝)", 0, 0, 0);
     ASSERT_TRUE(tip.open());
@@ -217,6 +248,33 @@ TEST(TipWindow, DragsByTheTitleButNotByAButton) {
     GetWindowRect(hwnd, &still);
     EXPECT_EQ(still.left, after.left);
     EXPECT_TRUE(tip.open());
+}
+
+// A tip asked for while another shows (by a command that ran inside the first one's wait)
+// opens on top of it; each answer closes its own tip and goes to the one who asked for it.
+TEST(TipWindow, ATipAskedForWhileAnotherShowsOpensOnTopAndBothClose) {
+    Tip outer("t", "外面", "d", 0, 1, 0);
+    int innerResult = -1;
+    bool innerReturned = false;
+    // Posted work runs inside the outer tip's message loop.
+    Ui().post([&] {
+        innerResult = outer.tips().ShowTip("t", "里面", "d", 0, 1, 0);
+        innerReturned = true;
+    });
+    SkinWindow* inner = TipSaying("里面");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(outer.window().handle()));
+
+    uitest::Click(Ui(), *inner->find("取消小"));
+    EXPECT_TRUE(Ui().run([&] { return innerReturned; }));
+    EXPECT_EQ(Ui().run([&] { return innerResult; }), 6);
+    EXPECT_TRUE(outer.open());
+    EXPECT_FALSE(outer.returned());
+
+    uitest::Click(Ui(), outer.element("确定小"));
+    EXPECT_TRUE(outer.returned());
+    EXPECT_EQ(outer.result(), 5);
+    EXPECT_FALSE(outer.open());
 }
 
 TEST(TipWindow, KeepsItsOwnCopiesOfTheTexts) {

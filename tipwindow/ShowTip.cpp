@@ -12,10 +12,8 @@ int Tips::ShowTip(const std::string& title, const std::string& message, const st
     request_.icon = icon;
     request_.withCancel = withCancel;
     request_.withClose = withClose;
-    result_ = kTipNoAnswer;
-    skinkit::LoadDialog(resources::TipWindowDefinition(),
-                        [this](skinkit::SkinWindow& window) { OnTipWindowCreated(window); });
-    return result_;
+    TipWindow tip(request_);
+    return tip.Show();
 }
 
 void Tips::ReleaseTipTexts() {
@@ -23,6 +21,12 @@ void Tips::ReleaseTipTexts() {
     std::string().swap(request_.title);
     std::string().swap(request_.message);
     std::string().swap(request_.detail);
+}
+
+int TipWindow::Show() {
+    skinkit::LoadDialog(resources::TipWindowDefinition(),
+                        [this](skinkit::SkinWindow& window) { OnTipWindowCreated(window); });
+    return result_;
 }
 
 }  // namespace tipwindow

@@ -8,7 +8,7 @@
 
 namespace tipwindow {
 
-void Tips::BindHandlers(skinkit::SkinWindow& window) {
+void TipWindow::BindHandlers(skinkit::SkinWindow& window) {
     window.find("确定小")->onReleaseOver = [this](skinkit::Point, skinkit::Element*) { OnTipOkSmall(); };
     window.find("确定大")->onReleaseOver = [this](skinkit::Point, skinkit::Element*) { OnTipOkLarge(); };
     window.find("取消小")->onReleaseOver = [this](skinkit::Point, skinkit::Element*) { OnTipCancel(); };
@@ -17,11 +17,11 @@ void Tips::BindHandlers(skinkit::SkinWindow& window) {
         window.find(dragArea)->onPress = [this](skinkit::Point) { OnTipDragArea(); };
 }
 
-void Tips::CloseTip() {
+void TipWindow::CloseTip() {
     if (window_) window_->close();
 }
 
-void Tips::OnTipWindowCreated(skinkit::SkinWindow& window) {
+void TipWindow::OnTipWindowCreated(skinkit::SkinWindow& window) {
     window_ = &window;
     window.onDestroyed = [this, previous = window.onDestroyed] {
         window_ = nullptr;
@@ -44,24 +44,24 @@ void Tips::OnTipWindowCreated(skinkit::SkinWindow& window) {
     if (request.withClose == 0) window.get<skinkit::Button>("关闭按钮").setVisible(false);
 }
 
-void Tips::OnTipOkSmall() {
+void TipWindow::OnTipOkSmall() {
     result_ = kTipOk;
     CloseTip();
 }
 
-void Tips::OnTipOkLarge() {
+void TipWindow::OnTipOkLarge() {
     result_ = kTipOk;
     CloseTip();
 }
 
-void Tips::OnTipCancel() {
+void TipWindow::OnTipCancel() {
     result_ = kTipCancel;
     CloseTip();
 }
 
-void Tips::OnTipCloseClick() { CloseTip(); }
+void TipWindow::OnTipCloseClick() { CloseTip(); }
 
-void Tips::OnTipDragArea() {
+void TipWindow::OnTipDragArea() {
     if (window_) window_->dragWithMouse();
 }
 

@@ -14,8 +14,8 @@ enum TipIcon : int { kTipIconInformation = 0, kTipIconSuccess = 1, kTipIconWarni
 // What ShowTip returns: 5 for an OK button, 6 for Cancel, 0 for any other way of closing.
 enum TipResultValue : int { kTipNoAnswer = 0, kTipOk = 5, kTipCancel = 6 };
 
-// The pending tip. ShowTip keeps its own copies of the texts until the next tip or the
-// end of the program.
+// What a tip shows. ShowTip keeps its own copies of the texts of the last tip until the next
+// tip or the end of the program.
 struct TipRequest {
     std::string title;
     std::string message;
@@ -25,18 +25,19 @@ struct TipRequest {
     int withClose = 0;
 };
 
-// The program's tips: the pending request, the answer and the window while it shows.
-class Tips {
+// One tip while it shows: its own request, answer and window. A tip asked for while another
+// shows (by a command that runs inside the other's wait) opens on top of it; each answer
+// closes its own tip and goes to the one who asked for it.
+class TipWindow {
 public:
-    int ShowTip(const std::string& title, const std::string& message, const std::string& detail, int icon,
-                int withCancel, int withClose);
+    explicit TipWindow(const TipRequest& request) : request_(request) {}
+    TipWindow(const TipWindow&) = delete;
+    TipWindow& operator=(const TipWindow&) = delete;
 
-    // The program's exit routine: lets go of the texts of the last tip.
-    void ReleaseTipTexts();
+    // Shows the tip modally and returns its answer once it has closed.
+    int Show();
 
-    const TipRequest& PendingTipRequest() const { return request_; }
-
-    // TipWindow's handlers.
+    // Its handlers.
     void OnTipWindowCreated(skinkit::SkinWindow& window);
     void OnTipOkSmall();
     void OnTipOkLarge();
@@ -48,9 +49,25 @@ private:
     void BindHandlers(skinkit::SkinWindow& window);
     void CloseTip();
 
-    TipRequest request_;
+    const TipRequest request_;
     int result_ = kTipNoAnswer;
-    skinkit::SkinWindow* window_ = nullptr;  // while the tip shows; every tip creates it afresh
+    skinkit::SkinWindow* window_ = nullptr;  // while the tip shows
+};
+
+// The program's tips.
+class Tips {
+public:
+    int ShowTip(const std::string& title, const std::string& message, const std::string& detail, int icon,
+                int withCancel, int withClose);
+
+    // The program's exit routine: lets go of the texts of the last tip.
+    void ReleaseTipTexts();
+
+    // The request of the last tip asked for.
+    const TipRequest& PendingTipRequest() const { return request_; }
+
+private:
+    TipRequest request_;
 };
 
 }  // namespace tipwindow

@@ -562,6 +562,8 @@ LRESULT SkinWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_KILLFOCUS:
             setFocus(nullptr);
             break;
+        case WM_QUERYENDSESSION:
+            return !onSessionEndAsked || onSessionEndAsked();
         case WM_ENDSESSION:
             if (wParam && onSessionEnding) onSessionEnding();
             return 0;

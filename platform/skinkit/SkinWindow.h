@@ -71,6 +71,8 @@ public:
 
     // Called when the window has been destroyed (after its last message).
     std::function<void()> onDestroyed;
+    // Windows asks whether the session may end; false keeps it going. Yes when unset.
+    std::function<bool()> onSessionEndAsked;
     // Windows is ending the session: the process ends as soon as this returns.
     std::function<void()> onSessionEnding;
 

@@ -26,6 +26,21 @@ std::vector<HWND> EnabledWindowsOfThisThread() {
     return windows;
 }
 
+// Where the keyboard was: the window that had the focus and, in a kit window, the element.
+struct KeyboardPlace {
+    HWND window = GetFocus();
+    SkinWindow* kitWindow = SkinWindow::FromHandle(window);
+    Element* element = kitWindow ? kitWindow->focusedElement() : nullptr;
+
+    void restore() const {
+        if (!window || !IsWindow(window)) return;
+        SetFocus(window);
+        // Its elements live as long as the window does.
+        if (kitWindow && SkinWindow::FromHandle(window) == kitWindow && element && element->isShown())
+            kitWindow->setFocus(element);
+    }
+};
+
 }  // namespace
 
 void CountWindow(SkinWindow& window) {
@@ -51,6 +66,7 @@ std::unique_ptr<SkinWindow> LoadFirstWindow(const WindowDefinition& definition, 
 
 bool LoadDialog(const WindowDefinition& definition, const CreatedHandler& created) {
     HWND previouslyActive = GetActiveWindow();
+    const KeyboardPlace keyboard;
     auto window = std::make_unique<SkinWindow>(definition);
     if (!window->handle()) return false;
     CountWindow(*window);
@@ -77,6 +93,7 @@ bool LoadDialog(const WindowDefinition& definition, const CreatedHandler& create
     for (HWND other : disabled)
         if (IsWindow(other)) EnableWindow(other, TRUE);
     if (previouslyActive && IsWindow(previouslyActive)) SetForegroundWindow(previouslyActive);
+    keyboard.restore();
     if (quit) PostQuitMessage(*quit);  // for the outer loop
     return true;
 }

@@ -20,7 +20,8 @@ std::unique_ptr<SkinWindow> LoadFirstWindow(const WindowDefinition& definition, 
 
 // Loads a window in dialog mode: creates it, runs its created handler, disables every
 // other window of the calling thread, shows it and runs a nested message loop until it
-// has been destroyed; then enables the other windows again. A quit message that arrives
+// has been destroyed; then enables the other windows again and gives the keyboard back to
+// the window and element that had it when the dialog opened. A quit message that arrives
 // meanwhile is posted again after it. False when it could not be created (nothing is
 // shown then).
 bool LoadDialog(const WindowDefinition& definition, const CreatedHandler& created);
