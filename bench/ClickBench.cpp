@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/EventPump.h"
 #include "bench/RealisticAccounts.h"
 #include "mainwindow/RecordColumns.h"
 #include "mainwindow/RecordListAccounts.h"
@@ -26,6 +27,9 @@
 #include "recordfile/RecordFile.h"
 
 namespace {
+
+using bench::Pump;
+using bench::PumpUntil;
 
 double Now() {
     static const LARGE_INTEGER frequency = [] {
@@ -77,24 +81,6 @@ struct ListWindow {
                                                            [this](recordfile::LoadFinding) { ++loadsFinished; });
     }
 };
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-// The UI thread's loop, as the program's: it sleeps until a message comes.
-template <class Done>
-void PumpUntil(Done done) {
-    while (!done()) {
-        Pump();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
-    }
-    Pump();
-}
 
 void SendClick() {
     INPUT input[2] = {};

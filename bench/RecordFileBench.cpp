@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/EventPump.h"
 #include "bench/RealisticAccounts.h"
 #include "mainwindow/RecordColumns.h"
 #include "mainwindow/RecordListAccounts.h"
@@ -35,6 +36,9 @@
 #include "recordfile/RecordText.h"
 
 namespace {
+
+using bench::Pump;
+using bench::PumpUntil;
 
 double Now() {
     static LARGE_INTEGER frequency = [] {
@@ -101,24 +105,6 @@ struct Prober {
         probeHandled = true;
     }
 };
-
-void Pump() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-// Handles events until `done`, waking for each message or after a millisecond.
-template <class Done>
-void PumpUntil(Done done) {
-    while (!done()) {
-        Pump();
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
-    }
-    Pump();
-}
 
 size_t PeakWorkingSetMb() {
     PROCESS_MEMORY_COUNTERS counters{};

@@ -17,22 +17,8 @@ using namespace uitest;
 
 namespace {
 
-// Places in the pop-up menu: 置剪切板, 选择剪切 (its submenu), then past the separator
-// 添加记录, 删除记录, 保存记录, 重新加载.
-enum MenuItem { kCopyPair = 1, kCopySubmenu = 2, kAddRecord = 3, kDelete = 4, kSave = 5, kReload = 6 };
-
 const std::vector<std::string> kFull = {"游戏", "玩家一号", "密码123", "13800001111", "wanjia@mail.cn",
                                         "110101199001011234", "张三", "常用号", "https://game.example.cn"};
-
-Rows Accounts(int count) {
-    Rows rows;
-    for (int i = 1; i <= count; ++i) {
-        std::string n = std::to_string(i);
-        rows.push_back({"类" + n, "帐号" + n, "pw" + n, "139" + n, n + "@q.cn", "id" + n, "名" + n, "注" + n,
-                        "https://s" + n + ".cn"});
-    }
-    return rows;
-}
 
 // Types the nine fields into the entry form's boxes, in column order.
 void FillForm(ProgramWindow& program, const std::vector<std::string>& fields) {
@@ -340,7 +326,7 @@ TEST(AccountCommands, CopyCommandsPutTheExactBytesOnTheClipboard) {
         {2, kCopySubmenu, 8, "\xD0\xD5\xC3\xFB\xA3\xBA\x20\x20\xC9\xED\xB7\xDD\xD6\xA4\xA3\xBA"},
     };
     for (const Case& c : cases) {
-        runtime::PutTextOnClipboard("before");
+        runtime::PutTextOnClipboard("before", nullptr);
         program.chooseFromMenu(c.row, c.item, c.subItem);
         EXPECT_EQ(runtime::ClipboardText(), c.expected) << c.row << " " << c.item << " " << c.subItem;
     }

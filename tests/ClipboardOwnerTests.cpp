@@ -22,7 +22,7 @@ TEST(ClipboardOwner, IsTheProgramsWindowAfterEveryCopyCommand) {
                                             {kCopySubmenu, 3}, {kCopySubmenu, 4}, {kCopySubmenu, 5},
                                             {kCopySubmenu, 6}, {kCopySubmenu, 7}, {kCopySubmenu, 8}};
     for (auto [item, subItem] : commands) {
-        runtime::PutTextOnClipboard("before");
+        runtime::PutTextOnClipboard("before", nullptr);
         program.chooseFromMenu(1, item, subItem);
         EXPECT_NE(runtime::ClipboardText(), "before") << item << " " << subItem;
         EXPECT_EQ(GetClipboardOwner(), program.window().handle()) << item << " " << subItem;
@@ -32,7 +32,7 @@ TEST(ClipboardOwner, IsTheProgramsWindowAfterEveryCopyCommand) {
 TEST(ClipboardOwner, IsTheProgramsWindowAfterTheAboutPageCopiesTheContact) {
     ProgramWindow program(std::nullopt);
     program.showPage(4);
-    runtime::PutTextOnClipboard("before");
+    runtime::PutTextOnClipboard("before", nullptr);
     Click(program.ui(), program.element("标签EX5"));
     EXPECT_EQ(runtime::ClipboardText(), resources::kAboutContactText);
     EXPECT_EQ(GetClipboardOwner(), program.window().handle());

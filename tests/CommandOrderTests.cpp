@@ -18,19 +18,6 @@ using namespace uitest;
 
 namespace {
 
-// Places in the pop-up menu (see AccountCommandsTests.cpp).
-enum MenuItem { kDelete = 4, kSave = 5, kReload = 6 };
-
-Rows Accounts(int count) {
-    Rows rows;
-    for (int i = 1; i <= count; ++i) {
-        std::string n = std::to_string(i);
-        rows.push_back({"类" + n, "帐号" + n, "pw" + n, "139" + n, n + "@q.cn", "id" + n, "名" + n, "注" + n,
-                        "https://s" + n + ".cn"});
-    }
-    return rows;
-}
-
 // The file layer's calls, with a read and a move that wait, once each, until the test lets
 // them go on (and then fail when it says so), and a count of the new files written.
 struct HeldFiles {

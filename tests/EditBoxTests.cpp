@@ -353,7 +353,7 @@ TEST_F(EditBoxTest, PastedTextEndsAtItsFirstLineBreak) {
     };
     click(*first);
     for (const Case& c : cases) {
-        ASSERT_TRUE(runtime::PutTextOnClipboard(c.onClipboard));
+        ASSERT_TRUE(runtime::PutTextOnClipboard(c.onClipboard, nullptr));
         perform({Key('A', kCtrl), Key('V', kCtrl)});
         EXPECT_EQ(text(*first), c.pasted) << testing::PrintToString(c.onClipboard);
     }

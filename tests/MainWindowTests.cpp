@@ -140,7 +140,7 @@ TEST(MainWindow, AboutLabelsCopyTheContactAndOpenTheWebAddress) {
     UrlRecording browser;
     ProgramWindow program(std::nullopt);
     program.showPage(4);
-    runtime::PutTextOnClipboard("before");
+    runtime::PutTextOnClipboard("before", nullptr);
     // A release over the author's name copies the contact, wherever the press began.
     PressAt(program.ui(), Centre(program.ui(), program.element("图片框EX8")));
     ReleaseAt(program.ui(), Centre(program.ui(), program.element("标签EX5")));
@@ -150,7 +150,7 @@ TEST(MainWindow, AboutLabelsCopyTheContactAndOpenTheWebAddress) {
     Click(program.ui(), program.element("标签EX8"));
     EXPECT_EQ(browser.waitForOpened(2), (std::vector<std::string>{resources::kAboutWebAddress, resources::kAboutWebAddress}));
     // The two plain labels react to nothing.
-    runtime::PutTextOnClipboard("before");
+    runtime::PutTextOnClipboard("before", nullptr);
     Click(program.ui(), program.element("标签EX6"));
     Click(program.ui(), program.element("标签EX7"));
     EXPECT_EQ(runtime::ClipboardText(), "before");

@@ -76,7 +76,7 @@ TEST(Clipboard, TextGoesOnAsChineseBytesAndAsUnicodeWhenTheCopierHasIt) {
     } cases[] = {{false, {CF_TEXT, CF_LOCALE}}, {true, {CF_UNICODETEXT, CF_TEXT, CF_LOCALE}}};
     for (const auto& c : cases) {
         ASSERT_TRUE(c.withUnicode ? runtime::PutTextOnClipboard(text, unicodeText, nullptr)
-                                  : runtime::PutTextOnClipboard(text));
+                                  : runtime::PutTextOnClipboard(text, nullptr));
         ClipboardFormats found = FormatsOnClipboard();
         ASSERT_GE(found.formats.size(), c.formats.size());
         found.formats.resize(c.formats.size());

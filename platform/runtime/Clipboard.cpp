@@ -78,8 +78,6 @@ bool PutTextOnClipboard(const std::string& text, HWND owner) {
     return PutTextOnOpenClipboard(text);
 }
 
-bool PutTextOnClipboard(const std::string& text) { return PutTextOnClipboard(text, nullptr); }
-
 bool PutTextOnClipboard(const std::string& text, const std::wstring& unicodeText, HWND owner) {
     ClipboardSession session(owner);
     if (!session.open()) return false;

@@ -18,10 +18,6 @@ bool PutTextOnClipboard(const std::string& text, HWND owner);
 // first, unchanged, as CF_UNICODETEXT.
 bool PutTextOnClipboard(const std::string& text, const std::wstring& unicodeText, HWND owner);
 
-// For code without a window of its own (tests that set the clipboard up): opens it with no
-// owner, which only Wine is sure to accept. The program always names its window.
-bool PutTextOnClipboard(const std::string& text);
-
 // The clipboard's CF_TEXT content, or the empty text.
 std::string ClipboardText();
 

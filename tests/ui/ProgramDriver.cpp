@@ -17,6 +17,16 @@
 
 namespace uitest {
 
+Rows Accounts(int count) {
+    Rows rows;
+    for (int i = 1; i <= count; ++i) {
+        std::string n = std::to_string(i);
+        rows.push_back({"类" + n, "帐号" + n, "pw" + n, "139" + n, n + "@q.cn", "id" + n, "名" + n, "注" + n,
+                        "https://s" + n + ".cn"});
+    }
+    return rows;
+}
+
 std::string RecordFileFor(const Rows& accounts) {
     return *recordfile::EncodeRecordText(recordfile::JoinRecordText(accounts, "----"), recordfile::TagKeyText);
 }

@@ -14,6 +14,13 @@ namespace uitest {
 
 using Rows = std::vector<std::vector<std::string>>;
 
+// Accounts numbered from 1, each field telling its number.
+Rows Accounts(int count);
+
+// Places in the record list's pop-up menu (ProgramWindow::chooseFromMenu): 置剪切板,
+// 选择剪切 (its submenu), then past the separator 添加记录, 删除记录, 保存记录, 重新加载.
+enum RecordListMenuItem { kCopyPair = 1, kCopySubmenu = 2, kAddRecord = 3, kDelete = 4, kSave = 5, kReload = 6 };
+
 // The file text that the program saves for these accounts (nine fields each).
 std::string RecordFileFor(const Rows& accounts);
 std::string ReadRecordFile();
