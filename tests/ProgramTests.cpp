@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -103,8 +104,18 @@ public:
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         std::string command = "\"" + folder_ + "\\AccountKeeper.exe\"";
-        EXPECT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(),
-                                   &startup, &process_));
+        // Now and then Wine fails to start a program at all (most often right after another
+        // was killed): it is started again then, never when it ran.
+        bool started = false;
+        DWORD error = 0;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            started = CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder_.c_str(),
+                                     &startup, &process_);
+            if (started) break;
+            error = GetLastError();
+            std::fprintf(stderr, "the program did not start (error %lu); starting it again\n", error);
+        }
+        ASSERT_TRUE(started) << "the program did not start: error " << error;
         // A first start on a fresh machine may take long (Wine sets up fonts): the window
         // is waited for until it shows or the process has ended.
         window_ = WaitForWindow([&](HWND) { return true; }, 120000);
@@ -310,7 +321,10 @@ TEST(Program, ASaveCutShortLeavesTheOldFileWhole) {
     DeleteFirstAccount(program);
     EXPECT_TRUE(WaitForFolder(
         program.folder(), [&] { return recordfile::DecodeRecordText(program.data(), recordfile::TagKeyText) == after; },
-        30000));
+        30000))
+        << "tip shown: " << (program.waitForTip(0) != nullptr) << ", files beside: " << program.filesBesideData().size()
+        << ", record text: " << recordfile::DecodeRecordText(program.data(), recordfile::TagKeyText).size() << " of "
+        << after.size() << " bytes, " << (program.exitCode(0) ? "ended" : "running");
 }
 
 // Another program holds Data.TXT while the save wants to move its new file into place; the
