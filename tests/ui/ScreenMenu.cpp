@@ -128,20 +128,21 @@ bool ChooseFromScreenMenu(HWND menu, std::string_view rows, int item) {
     const int centre = top + itemHeight / 2;
     if (!PointUntil(menu, x, centre, [&](const std::optional<Band>& band) { return band == target; })) return false;
 
-    // The click chooses the item; it is sent again only while the menu still shows it.
+    // The click chooses the item; it is sent again only while the menu still shows it. A menu
+    // that went before any click chose nothing.
     const auto deadline = Clock::now() + std::chrono::seconds(20);
-    while (Clock::now() < deadline) {
-        if (!IsWindowVisible(menu)) return true;
-        if (HighlightedBand(menu) != std::optional<Band>(target)) {
-            if (!PointUntil(menu, x, centre, [&](const std::optional<Band>& band) { return band == target; }))
-                return !IsWindowVisible(menu);
-        }
+    bool clicked = false;
+    while (Clock::now() < deadline && IsWindowVisible(menu)) {
+        if (HighlightedBand(menu) != std::optional<Band>(target) &&
+            !PointUntil(menu, x, centre, [&](const std::optional<Band>& band) { return band == target; }))
+            break;
         LeftDown();
         LeftUp();
+        clicked = true;
         const auto again = Clock::now() + std::chrono::milliseconds(2000);
         while (Clock::now() < again && IsWindowVisible(menu)) Sleep(5);
     }
-    return !IsWindowVisible(menu);
+    return clicked && !IsWindowVisible(menu);
 }
 
 }  // namespace uitest
