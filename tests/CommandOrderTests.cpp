@@ -97,31 +97,9 @@ struct ReleasedAtTheEnd {
 
 // The tip that shows `message`, once one does; null after `timeoutMs`.
 skinkit::SkinWindow* TipSaying(ProgramWindow& program, const std::string& message, int timeoutMs = 10000) {
-    struct Search {
-        const std::string* message;
-        skinkit::SkinWindow* found = nullptr;
-    };
     skinkit::SkinWindow* found = nullptr;
-    program.waitForUi(
-        [&] {
-            found = program.ui().run([&] {
-                Search search{&message};
-                EnumThreadWindows(
-                    program.ui().threadId(),
-                    [](HWND hwnd, LPARAM data) {
-                        auto* s = reinterpret_cast<Search*>(data);
-                        skinkit::SkinWindow* w = skinkit::SkinWindow::FromHandle(hwnd);
-                        if (w && !w->destroyed() && IsWindowVisible(hwnd) && w->definitionName() == "TipWindow" &&
-                            w->find("提示信息")->text() == *s->message)
-                            s->found = w;
-                        return s->found ? FALSE : TRUE;
-                    },
-                    reinterpret_cast<LPARAM>(&search));
-                return search.found;
-            });
-            return found != nullptr;
-        },
-        timeoutMs);
+    auto saying = [&](skinkit::SkinWindow& tip) { return tip.find("提示信息")->text() == message; };
+    program.waitForUi([&] { return (found = program.ui().findWindow("TipWindow", saying)) != nullptr; }, timeoutMs);
     return found;
 }
 

@@ -50,33 +50,7 @@ uitest::UiThread& Ui() { return uitest::SharedUiThread(); }
 
 // The tip that shows `message`, once one does (null after a few seconds).
 SkinWindow* TipSaying(const std::string& message) {
-    struct Search {
-        const std::string* message;
-        SkinWindow* found = nullptr;
-    };
-    for (int look = 0; look < 500; ++look) {
-        SkinWindow* found = Ui().run([&] {
-            Search search{&message};
-            EnumThreadWindows(
-                Ui().threadId(),
-                [](HWND hwnd, LPARAM data) {
-                    auto* s = reinterpret_cast<Search*>(data);
-                    SkinWindow* w = SkinWindow::FromHandle(hwnd);
-                    if (w && !w->destroyed() && IsWindowVisible(hwnd) && w->definitionName() == "TipWindow" &&
-                        w->find("提示信息")->text() == *s->message)
-                        s->found = w;
-                    return s->found ? FALSE : TRUE;
-                },
-                reinterpret_cast<LPARAM>(&search));
-            return search.found;
-        });
-        if (found) {
-            Ui().waitIdle();
-            return found;
-        }
-        Sleep(10);
-    }
-    return nullptr;
+    return Ui().waitForWindow("TipWindow", 5000, [&](SkinWindow& tip) { return tip.find("提示信息")->text() == message; });
 }
 
 TEST(TipWindow, ShowsTheRequestCentredOnTop) {

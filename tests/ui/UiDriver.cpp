@@ -118,13 +118,15 @@ namespace {
 
 struct WindowSearch {
     const std::string* name;
+    const WindowCondition* wanted;
     skinkit::SkinWindow* found = nullptr;
 };
 
 BOOL CALLBACK MatchWindow(HWND window, LPARAM data) {
     auto* search = reinterpret_cast<WindowSearch*>(data);
     auto* kit = skinkit::SkinWindow::FromHandle(window);
-    if (kit && !kit->destroyed() && kit->definitionName() == *search->name && IsWindowVisible(window)) {
+    if (kit && !kit->destroyed() && kit->definitionName() == *search->name && IsWindowVisible(window) &&
+        (!*search->wanted || (*search->wanted)(*kit))) {
         search->found = kit;
         return FALSE;
     }
@@ -133,9 +135,9 @@ BOOL CALLBACK MatchWindow(HWND window, LPARAM data) {
 
 }  // namespace
 
-skinkit::SkinWindow* UiThread::findWindow(const std::string& name) {
+skinkit::SkinWindow* UiThread::findWindow(const std::string& name, const WindowCondition& wanted) {
     return run([&] {
-        WindowSearch search{&name};
+        WindowSearch search{&name, &wanted};
         EnumThreadWindows(threadId_, MatchWindow, reinterpret_cast<LPARAM>(&search));
         return search.found;
     });
@@ -143,10 +145,10 @@ skinkit::SkinWindow* UiThread::findWindow(const std::string& name) {
 
 bool UiThread::windowExists(const std::string& name) { return findWindow(name) != nullptr; }
 
-skinkit::SkinWindow* UiThread::waitForWindow(const std::string& name, int timeoutMs) {
+skinkit::SkinWindow* UiThread::waitForWindow(const std::string& name, int timeoutMs, const WindowCondition& wanted) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (skinkit::SkinWindow* found = findWindow(name)) {
+        if (skinkit::SkinWindow* found = findWindow(name, wanted)) {
             waitIdle();
             return found;
         }

@@ -17,6 +17,9 @@
 
 namespace uitest {
 
+// What a window that is looked for must show besides its definition's name.
+using WindowCondition = std::function<bool(skinkit::SkinWindow&)>;
+
 class UiThread {
 public:
     UiThread();
@@ -47,11 +50,11 @@ public:
     void setWaitsForBackgroundWork(bool waits) { waitsForBackgroundWork_ = waits; }
     DWORD threadId() const { return threadId_; }
 
-    // A kit window of the UI thread made from the definition named `name`, waiting up to
-    // `timeoutMs` for it to appear. Null when none appeared.
-    skinkit::SkinWindow* waitForWindow(const std::string& name, int timeoutMs = 5000);
+    // A shown kit window of the UI thread made from the definition named `name` (and, when
+    // given, meeting `wanted`), waiting up to `timeoutMs` for it to appear. Null when none appeared.
+    skinkit::SkinWindow* waitForWindow(const std::string& name, int timeoutMs = 5000, const WindowCondition& wanted = {});
     bool windowExists(const std::string& name);
-    skinkit::SkinWindow* findWindow(const std::string& name);
+    skinkit::SkinWindow* findWindow(const std::string& name, const WindowCondition& wanted = {});
 
 private:
     void send(std::function<void()>& work);
